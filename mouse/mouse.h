@@ -1,0 +1,24 @@
+#pragma once
+// The mouse driver interface: hidden-count cursor, positions, press counts,
+// ranges and cursor shapes over the host's pointer. Without a pointer every
+// call does nothing and every read gives zeros.
+
+#include <cstdint>
+
+extern bool MousePresent;
+
+void InitMouse();
+bool DetectMouse();
+void ResetMouse();
+void ShowMouse();
+void HideMouse();
+void GetMouseState(int& buttons, int& x, int& y);
+// button in: 0 left, 1 right, 2 middle; out: the state word of all buttons now.
+void GetButtonPress(int& button, int& count, int& x, int& y);
+void SetMouseXRange(int minimum, int maximum);
+void SetMouseYRange(int minimum, int maximum);
+void SetCursorShape(int index);  // 1..12; 1 is the arrow
+void PrepareHerculesMouse(int driver, int page);
+
+// For tests: the driver's visibility counter (0 visible, below 0 hidden).
+int MouseHiddenCount();

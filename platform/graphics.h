@@ -1,0 +1,56 @@
+#pragma once
+// The graphics library the program draws with: a 640 x 480 screen of colour
+// numbers 0..15 and the BGI-style operations the program relies on. All
+// coordinates are relative to the viewport in force; clipping is always on.
+
+#include <cstdint>
+#include <string>
+
+constexpr int ScreenWidth = 640;
+constexpr int ScreenHeight = 480;
+constexpr int VgaDriver = 9;       // the driver number that detection reports
+constexpr int HerculesDriver = 7;  // the mouse layer's special case; never detected here
+
+enum WriteMode { CopyPut = 0, XorPut = 1 };
+
+// Start, detect and close.
+int DetectGraph();  // the adapter's driver number: always the VGA here
+void InitGraph();   // screen black, palette reset, full viewport, default settings
+void CloseGraph();  // leaves graphics mode (the host closes or blanks its view)
+
+// Viewport (clipping always on) and current settings.
+void SetViewport(int x1, int y1, int x2, int y2);
+void ClearViewport();  // fills the viewport with black
+void SetColor(int colour);
+int GetColor();
+void SetFillColor(int colour);          // the fill pattern is always solid
+void SetLineThickness(int thickness);   // 1 or 3, solid lines
+void SetWriteMode(int mode);            // CopyPut or XorPut, for lines and outlines
+
+// Lines include both end points; a thick line is three pixels wide, centred.
+void MoveTo(int x, int y);
+void Line(int x1, int y1, int x2, int y2);  // does not move the current point
+void LineRel(int dx, int dy);               // draws from the current point and moves it
+void Rectangle(int x1, int y1, int x2, int y2);
+void Bar(int x1, int y1, int x2, int y2);  // fill colour, both corners included, copy mode
+void FloodFill(int x, int y, int border);
+
+void PutPixel(int x, int y, int colour);
+int GetPixel(int x, int y);  // 0 outside the viewport
+
+// Text in the 8 x 8 font, top-left corner at (x, y); only glyph pixels are set.
+void OutTextXY(int x, int y, const std::string& text);
+
+// Image blocks: 6 + 4 * ceil(w / 8) * h bytes, starting with width - 1 and
+// height - 1 as 16-bit little-endian words. ImageSize gives 0 above 65535.
+unsigned ImageSize(int x1, int y1, int x2, int y2);
+void GetImage(int x1, int y1, int x2, int y2, uint8_t* block);
+void PutImage(int x, int y, const uint8_t* block, int mode);
+
+int GetMaxX();  // 639
+int GetMaxY();  // 479
+
+// For the hosts and the tests: the screen as colour numbers, row by row, and a
+// counter that moves whenever a pixel may have changed.
+const uint8_t* ScreenPixels();
+uint32_t ScreenVersion();

@@ -1,0 +1,6 @@
+#pragma once
+// The command loop: wait for a click, map it to a command, run it.
+
+void RunCommandLoop();
+void WaitForClick(int& x, int& y, int& buttons);
+void HitTest(int x, int y, int& code);

@@ -1,0 +1,12 @@
+#pragma once
+// The configuration file system\tilmap.cfg, read once at start.
+
+#include <string>
+
+constexpr const char* ConfigPath = "system\\tilmap.cfg";
+
+void ReadConfig();
+void ReadConfigFrom(const std::string& dosPath);  // ReadConfig with another file
+// The contact line's settings of the exported page (optional keys).
+extern std::string ContactEmail;
+extern std::string ContactHomepage;

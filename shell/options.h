@@ -1,0 +1,5 @@
+#pragma once
+// The options dialog: grid and motif factors and the cell range.
+
+void OptionsDialog();
+void DrawOptionsRows();

@@ -1,0 +1,14 @@
+#pragma once
+// Modal prompt box with a one-line editor: text, real and integer entry.
+
+#include <cstdint>
+#include <string>
+
+extern const std::string TextChars;
+extern const std::string RealChars;
+extern const std::string IntegerChars;
+
+void EditLine(const std::string& prompt, const std::string& allowedChars, std::string& text);
+void PromptString(const std::string& prompt, const std::string& defaultText, std::string& result);
+void PromptReal(const std::string& prompt, float defaultValue, float& result);
+void PromptInteger(const std::string& prompt, int16_t defaultValue, int16_t& result);
