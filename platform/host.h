@@ -1,31 +1,36 @@
 #pragma once
 // The seam to the machine: one small interface with two backends, the SDL2
 // window and the headless runner with its virtual clock and scripted input.
+// Only the entry and the tests choose a host; program code uses console.h,
+// graphics.h and palette.h. (Internals of the Host class are the platform's to
+// shape; the free functions below are what the rest of the tree relies on.)
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-struct HostEvent;
+class Host;
 
-class Host {
- public:
-  virtual ~Host() = default;
-  virtual void Present() = 0;            // shows the framebuffer and the cursor if anything changed
-  virtual void PollInput() = 0;          // moves host events into the input queues of console.cpp
-  virtual uint32_t NowMs() = 0;          // milliseconds since start
-  virtual void SleepUntil(uint32_t ms) = 0;
-  virtual void Beep(unsigned hertz, unsigned milliseconds) = 0;
-  virtual void StartTone(unsigned hertz) = 0;
-  virtual void StopTone() = 0;
-  virtual uint32_t TimeOfDayMs() = 0;    // milliseconds since midnight
-  virtual bool HasPointer() = 0;
-};
-
-// Chosen once at start by the entry; every console and palette call goes here.
+// Chosen once at start by the entry; every console and palette call goes there.
 void InstallHost(std::unique_ptr<Host> host);
-Host& CurrentHost();
 
-// Backends. Each returns nullptr with a one-line reason when it cannot start.
-std::unique_ptr<Host> MakeWindowHost(int scale, std::string& error);   // scale 0: the largest that fits
-std::unique_ptr<Host> MakeHeadlessHost(const std::string& scriptPath, std::string& error);
+// Backends. Each returns nullptr with a one-line reason in error when it cannot start.
+std::unique_ptr<Host> MakeWindowHost(int scale, std::string& error);  // scale 0: the largest that fits
+// Script text in the headless language (move, press, release, click, key, type,
+// wait, clock, shot). endWhenExhausted: the run ends (exit 0) when the script is
+// done and the program next waits for input; tests that feed lines as they go
+// pass false, and polls then simply see no input.
+std::unique_ptr<Host> MakeHeadlessHost(const std::string& scriptText, bool endWhenExhausted,
+                                       std::string& error);
+
+// Headless only (tests): more script lines, carried out after those queued;
+// false with a reason when a line cannot be parsed.
+bool HeadlessFeed(const std::string& scriptLines, std::string& error);
+// Headless only (tests): whether the host offers a pointer (false: the no-mouse case).
+void HeadlessSetPointerAvailable(bool available);
+// Headless only (tests): the virtual clock in milliseconds.
+uint32_t HeadlessNowMs();
+
+// For unit tests: installs a headless host with an empty script that never
+// ends the run, and starts graphics (black screen, full viewport).
+void InstallTestHost();
