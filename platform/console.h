@@ -14,6 +14,8 @@ bool KeyPressed();
 char ReadKey();  // waits (sleeping) for a key when none is waiting
 
 void Delay(unsigned milliseconds);
+uint32_t MillisecondsNow();           // the host's clock (virtual when headless)
+void WaitUntil(uint32_t milliseconds);  // sleeps until the clock reaches it
 void Sound(unsigned hertz);  // starts a square-wave tone
 void NoSound();
 
@@ -40,13 +42,17 @@ struct ButtonPress {
 };
 std::vector<ButtonPress> TakeButtonPresses();  // presses since the last call, oldest first
 
-// The driver's cursor, drawn by the host over the presented frame (never into
-// the framebuffer). Masks: one word per row, bit 15 leftmost; AND then XOR on
-// colour numbers.
+// The range the host keeps the pointer in (reported positions, presses and the
+// drawn cursor are clamped into it); the whole screen at start.
+void SetPointerRange(int xMin, int xMax, int yMin, int yMax);
+
+// The driver's cursor, drawn by the host over the presented frame at the
+// pointer (never into the framebuffer). Masks: one word per row, bit 15
+// leftmost; AND then XOR on colour numbers.
 struct CursorImage {
   uint16_t screenMask[16];
   uint16_t cursorMask[16];
   int hotSpotX;
   int hotSpotY;
 };
-void SetCursorOverlay(bool visible, int x, int y, const CursorImage& image);
+void SetCursorOverlay(bool visible, const CursorImage& image);

@@ -4,4 +4,6 @@
 
 #include <string>
 
-void ExportPatternPage(const std::string& name);
+// PS\ + name. False when the file could not be written: the partial file is
+// gone and the user has been told in a message box.
+bool ExportPatternPage(const std::string& name);
