@@ -7,6 +7,7 @@ void DrawMainScreen();
 void SetFullViewport();
 void SetBelowTitleViewport();
 void DrawPaper();
+void DrawPaperSwatch();  // the swatch beside the clock in PaperColour
 void DrawMotifLabel();
 void MarkCurrentGroup(int group);
 void ToggleGroupGrid(int group);
