@@ -5,6 +5,7 @@
 
 std::string FormatFixed(double value, int width, int decimals);
 
+// path is a DOS path ("PS\\X.PS"), looked up with HostPath.
 void PsOpen(const std::string& path, const std::string& title, const std::string& comment);
 void PsClose();
 void PsWriteLine(const std::string& text);
@@ -14,6 +15,18 @@ void PsRectangle(double x1, double y1, double x2, double y2, double grey, double
 void PsSetFont(const std::string& name, double size);
 void PsSetGray(double grey);
 void PsShowText(double x, double y, double grey, const std::string& text);
-void PsPrintZip(double x, double y, double dx, double dy, double finalGrey, const std::string& text);
+void PsPrintZip(double x, double y, double dx, double dy, double finalGrey,
+                const std::string& text);
 void PsGsave();
 void PsGrestore();
+
+// A failing file operation does not end the program: the writer keeps the
+// first failure since PsOpen, skips every later write, and the caller asks
+// here. Codes as the run time reports them: 3 path not found, 4 too many open
+// files, 5 access denied, 101 write failure.
+enum class PsStep { None, Create, Write, Close };
+struct PsFailure {
+  int code;     // 0: no failure
+  PsStep step;  // the file operation that failed
+};
+PsFailure PsError();
