@@ -7,4 +7,6 @@ void ComputeDotCellCoords();
 void DrawLatticeGrid();
 // The cells and dots alone, into the pattern window viewport already set
 // (RenderPattern without paper, grid, beep and notice); shared with batch output.
+// Uses DotCellCoords as ComputeDotCellCoords left them; Escape stops it as in
+// RenderPattern.
 void DrawPatternDots();
