@@ -14,20 +14,25 @@ constexpr int HerculesDriver = 7;  // the mouse layer's special case; never dete
 enum WriteMode { CopyPut = 0, XorPut = 1 };
 
 // Start, detect and close.
-int DetectGraph();  // the adapter's driver number: always the VGA here
-void InitGraph();   // screen black, palette reset, full viewport, default settings
-void CloseGraph();  // leaves graphics mode (the host closes or blanks its view)
+int DetectGraph();    // the adapter's driver number: always the VGA here
+void InitGraph();     // screen black, palette reset, full viewport, default settings
+void CloseGraph();    // leaves graphics mode (the host closes or blanks its view)
+bool GraphicsOpen();  // between InitGraph and CloseGraph
 
-// Viewport (clipping always on) and current settings.
-void SetViewport(int x1, int y1, int x2, int y2);
-void ClearViewport();  // fills the viewport with black
+// Viewport (clipping always on) and current settings. Both of these also put
+// the current point at the viewport's corner (0, 0).
+void SetViewport(int x1, int y1, int x2, int y2);  // may reach past the screen; clips to it
+void ClearViewport();                              // fills the viewport with black
 void SetColor(int colour);
 int GetColor();
-void SetFillColor(int colour);          // the fill pattern is always solid
-void SetLineThickness(int thickness);   // 1 or 3, solid lines
-void SetWriteMode(int mode);            // CopyPut or XorPut, for lines and outlines
+void SetFillColor(int colour);         // the fill pattern is always solid
+void SetLineThickness(int thickness);  // 1 or 3, solid lines; other values are ignored
+void SetWriteMode(int mode);           // CopyPut or XorPut, for lines and outlines
 
-// Lines include both end points; a thick line is three pixels wide, centred.
+// Lines include both end points; a thick line is three pixels wide, centred
+// (a line more horizontal than vertical grows up and down, any other left and
+// right). Each pixel of one line or outline is written once, so in XOR mode it
+// is inverted once.
 void MoveTo(int x, int y);
 void Line(int x1, int y1, int x2, int y2);  // does not move the current point
 void LineRel(int dx, int dy);               // draws from the current point and moves it
@@ -38,11 +43,15 @@ void FloodFill(int x, int y, int border);
 void PutPixel(int x, int y, int colour);
 int GetPixel(int x, int y);  // 0 outside the viewport
 
-// Text in the 8 x 8 font, top-left corner at (x, y); only glyph pixels are set.
+// Text in the 8 x 8 font, top-left corner at (x, y), every character 8 pixels
+// wide; only glyph pixels are set, in the drawing colour (always copy mode).
+// The printable ASCII characters and code 21 (the section sign) have glyphs.
 void OutTextXY(int x, int y, const std::string& text);
 
 // Image blocks: 6 + 4 * ceil(w / 8) * h bytes, starting with width - 1 and
-// height - 1 as 16-bit little-endian words. ImageSize gives 0 above 65535.
+// height - 1 as 16-bit little-endian words. ImageSize gives 0 above 65535, and
+// GetImage then stores nothing. GetImage stores pixels off the screen as 0;
+// PutImage clips to the viewport and replaces (CopyPut) or XORs the pixels.
 unsigned ImageSize(int x1, int y1, int x2, int y2);
 void GetImage(int x1, int y1, int x2, int y2, uint8_t* block);
 void PutImage(int x, int y, const uint8_t* block, int mode);
