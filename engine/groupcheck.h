@@ -1,0 +1,22 @@
+#pragma once
+// The check of one group entry of a database file: its operations taken as
+// the renderer applies them on the screen, and the wallpaper group they
+// really form. Shared by the database tests and the check-database command.
+
+#include <string>
+#include <vector>
+
+#include "engine/state.h"
+
+struct GroupCheckReport {
+  bool found = false;       // a line with the group's key exists
+  LatticeParams lattice{};  // as read
+  int opCount = 0;          // as read (at most MaxOps)
+  std::string identified;   // symbol of the group the operations form; empty when they form none
+  std::vector<std::string> faults;  // one readable line per fault; empty when the entry is right
+  bool ok = false;                  // found, no faults, and identified as its own symbol
+};
+
+// Reads the entry of the symbol (e.g. "p4gm") from the file with the program's
+// own loader. The program state is left as it was.
+GroupCheckReport CheckGroupEntry(const std::string& dosPath, const std::string& symbol);
