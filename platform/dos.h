@@ -9,49 +9,86 @@
 #include <vector>
 
 // "MOTIF\x.mtf" -> the host path of that file; each existing component is
-// found without regard to case, a missing one keeps the case given.
+// found without regard to case (an exact match first, else the byte-wise
+// smallest of the names that differ only in case), a missing one keeps the case
+// given. '/' separates as well; a leading separator starts at the root; an
+// empty path is the current directory ".".
 std::string HostPath(const std::string& dosPath);
 
 // A text file opened for reading with the run time's rules: CR ends a line and
 // an LF after it belongs to it (a bare LF also ends a line), Ctrl-Z ends the
 // file, a line keeps at most 255 characters. After the first malformed number
-// every later read of the file gives 0 or an empty line. A file that cannot be
-// opened reads as empty.
+// every later read of the file gives 0 or an empty line and Eof is true, until
+// the next Open (Rewind keeps that state, as the run time skips every file
+// operation after an I/O error). A file that cannot be opened reads as empty.
+//
+// Numbers skip every character with a code up to 32 first (blanks, tabs, line
+// ends) and then take a token up to the next such character. An integer is an
+// optional sign and digits. A real is an optional sign, digits with an optional
+// point and fraction (1, 0.75, .5 and 5. all count; at least one digit), and an
+// optional exponent E or e with optional sign and digits (1E2, 2.5e-1). Any
+// other token, or a value outside the range of the result type, is malformed.
+// At the end of the file a number reads as 0 without an error.
 class DosTextReader {
  public:
   bool Open(const std::string& dosPath);  // false when the file cannot be opened
   void Rewind();
   bool Eof() const;
   bool Eoln() const;
-  std::string ReadLine();   // the rest of the current line, then moves to the next
-  void SkipLine();          // moves to the start of the next line
-  long ReadInteger();       // skips blanks and line ends first; malformed: 0 and the error state
-  double ReadReal();        // likewise, decimal with optional fraction and exponent
-  bool Failed() const;      // a malformed number was met
+  std::string ReadLine();  // the rest of the current line, then moves to the next
+  void SkipLine();         // moves to the start of the next line
+  long ReadInteger();      // skips blanks and line ends first; malformed: 0 and the error state
+  double ReadReal();       // likewise, decimal with optional fraction and exponent
+  bool Failed() const;     // a malformed number was met
 
  private:
+  std::string ReadToken();
+
   std::string data_;
   size_t pos_ = 0;
   bool failed_ = false;
 };
 
-// Whole files. Write: false on any failure, with the OS error number in error.
+// Error codes of failed file operations, as DOS and the run time report them.
+// Host errors map so: ENOENT is 2 when the file's directory exists and 3 when
+// it does not; ENOTDIR, ENAMETOOLONG and ELOOP are 3; EMFILE and ENFILE are 4;
+// EACCES, EROFS, EPERM, EISDIR, EEXIST and ETXTBSY are 5; any other failure is
+// 100 while reading, 101 while writing or closing (ENOSPC, EDQUOT, EIO, a
+// write that moves nothing), and 5 while opening or erasing.
+constexpr int DosFileNotFound = 2;
+constexpr int DosPathNotFound = 3;
+constexpr int DosTooManyOpenFiles = 4;
+constexpr int DosAccessDenied = 5;
+constexpr int DosDiskReadError = 100;
+constexpr int DosDiskWriteError = 101;
+
+// Whole files: false on any failure, with the code above in error (0 on success).
 bool ReadWholeFile(const std::string& dosPath, std::string& bytes);
+bool ReadWholeFile(const std::string& dosPath, std::string& bytes, int& error);
 bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& error);
 bool EraseFile(const std::string& dosPath, int& error);
 
 // Directory search: names of the entries that match a pattern such as
-// "MOTIF\*.mtf" (wildcards * and ?, no regard to case), in the order the host
-// lists them. Attribute mask 33 (read-only + archive) finds ordinary files only.
+// "MOTIF\*.mtf" (wildcards * and ?, no regard to case), as they are on disk,
+// in the order the host lists them; the directory part is found like HostPath,
+// and a missing one finds nothing. Ordinary files are always found; hidden
+// ones (names starting with a full stop) only with AttrHidden, directories only
+// with AttrDirectory. So mask 33 (read-only + archive) finds ordinary files only.
 constexpr int AttrReadOnly = 0x01;
+constexpr int AttrHidden = 0x02;
+constexpr int AttrDirectory = 0x10;
 constexpr int AttrArchive = 0x20;
 std::vector<std::string> FindFiles(const std::string& pattern, int attributes);
 
-// Program end. Exit steps run most recently installed first, at every end.
+// Program end. Exit steps run most recently installed first, each once, at
+// every end that goes through ExitProgram or RunTimeError: the entry ends
+// through ExitProgram too.
 void AddExitStep(void (*step)());
 [[noreturn]] void ExitProgram(int status);
 // "Runtime error <code> at <location>." on standard output, exit steps first,
-// exit status = code. Tests may replace the handler.
+// exit status = code. Tests may replace the handler; a replaced handler takes
+// the place of all that (steps, report, exit) and is meant to throw: if it
+// returns, the default end follows.
 [[noreturn]] void RunTimeError(int code, const std::string& location);
 using FatalHandler = void (*)(int code, const std::string& location);
 void SetFatalHandler(FatalHandler handler);  // nullptr restores the default

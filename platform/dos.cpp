@@ -1,0 +1,467 @@
+// The DOS services over the host's file system: backslash paths looked up
+// without regard to case, Pascal text files, whole files with DOS error codes,
+// directory search, exit steps and the run time's fatal report.
+#include "platform/dos.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cfloat>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+constexpr size_t MaxLineLength = 255;
+constexpr char CtrlZ = 26;
+
+std::vector<void (*)()> ExitSteps;
+FatalHandler CurrentFatalHandler = nullptr;
+
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Exists(const std::string& hostPath) {
+  struct stat info;
+  return lstat(hostPath.c_str(), &info) == 0;
+}
+
+std::string JoinHost(const std::string& dir, const std::string& name) {
+  if (dir.empty()) {
+    return name;
+  }
+  return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+// The entry of dir whose name equals name without regard to case; of several
+// such entries the byte-wise smallest, so the choice does not depend on the
+// order the host lists them in. Empty when there is none.
+std::string FindIgnoringCase(const std::string& dir, const std::string& name) {
+  DIR* listing = opendir(dir.empty() ? "." : dir.c_str());
+  if (listing == nullptr) {
+    return "";
+  }
+  std::string found;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string candidate = entry->d_name;
+    if (SameIgnoringCase(candidate, name) && (found.empty() || candidate < found)) {
+      found = candidate;
+    }
+  }
+  closedir(listing);
+  return found;
+}
+
+std::string ParentOf(const std::string& hostPath) {
+  const size_t slash = hostPath.find_last_of('/');
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+bool IsDirectory(const std::string& hostPath) {
+  struct stat info;
+  return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+enum class FileStep { Open, Read, Write };
+
+// The DOS error code of a failed host file operation (see dos.h).
+int DosErrorOf(int hostError, FileStep step, const std::string& hostPath) {
+  switch (hostError) {
+    case ENOENT:
+      return IsDirectory(ParentOf(hostPath)) ? DosFileNotFound : DosPathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return DosPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return DosTooManyOpenFiles;
+    case EACCES:
+    case EROFS:
+    case EPERM:
+    case EISDIR:
+    case EEXIST:
+    case ETXTBSY:
+      return DosAccessDenied;
+    default:
+      break;
+  }
+  switch (step) {
+    case FileStep::Read:
+      return DosDiskReadError;
+    case FileStep::Write:
+      return DosDiskWriteError;
+    case FileStep::Open:
+      break;
+  }
+  return DosAccessDenied;
+}
+
+bool ReadHostFile(const std::string& hostPath, std::string& bytes, int& error) {
+  bytes.clear();
+  const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = DosErrorOf(errno, FileStep::Open, hostPath);
+    return false;
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      error = DosErrorOf(errno, FileStep::Read, hostPath);
+      close(fd);
+      bytes.clear();
+      return false;
+    }
+    if (got == 0) {
+      break;
+    }
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  close(fd);
+  error = 0;
+  return true;
+}
+
+bool WriteAll(int fd, const std::string& bytes, int& hostError) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) {
+      continue;
+    }
+    if (put <= 0) {
+      // A write that moves nothing without an error is a full disk as well.
+      hostError = put < 0 ? errno : ENOSPC;
+      return false;
+    }
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+// Wildcards as the directory search knows them: * any run of characters,
+// ? exactly one; letters compare without regard to case.
+bool MatchesWildcard(const std::string& pattern, const std::string& name) {
+  size_t p = 0;
+  size_t n = 0;
+  size_t starAt = std::string::npos;
+  size_t resumeAt = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starAt = p++;
+      resumeAt = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
+      ++p;
+      ++n;
+    } else if (starAt != std::string::npos) {
+      p = starAt + 1;
+      n = ++resumeAt;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') {
+    ++p;
+  }
+  return p == pattern.size();
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+size_t SkipDigits(const std::string& text, size_t at) {
+  while (at < text.size() && IsDigit(text[at])) {
+    ++at;
+  }
+  return at;
+}
+
+size_t SkipSign(const std::string& text, size_t at) {
+  return (at < text.size() && (text[at] == '+' || text[at] == '-')) ? at + 1 : at;
+}
+
+// A whole integer token: optional sign, at least one digit, nothing else; a
+// value beyond the range of long is malformed too.
+bool ParseInteger(const std::string& token, long& value) {
+  const size_t digitsStart = SkipSign(token, 0);
+  if (digitsStart == token.size() || SkipDigits(token, digitsStart) != token.size()) {
+    return false;
+  }
+  const char* first = token.data() + (token[0] == '+' ? 1 : 0);
+  return std::from_chars(first, token.data() + token.size(), value).ec == std::errc();
+}
+
+// A whole real token: optional sign, digits with an optional point and
+// fraction (at least one digit in all), optional exponent with digits. The
+// value must lie in the range of a double.
+bool ParseReal(const std::string& token, double& value) {
+  const size_t signEnd = SkipSign(token, 0);
+  size_t at = SkipDigits(token, signEnd);
+  size_t mantissaDigits = at - signEnd;
+  if (at < token.size() && token[at] == '.') {
+    const size_t fractionEnd = SkipDigits(token, at + 1);
+    mantissaDigits += fractionEnd - at - 1;
+    at = fractionEnd;
+  }
+  if (mantissaDigits == 0) {
+    return false;
+  }
+  if (at < token.size() && (token[at] == 'e' || token[at] == 'E')) {
+    const size_t digitsStart = SkipSign(token, at + 1);
+    at = SkipDigits(token, digitsStart);
+    if (at == digitsStart) {
+      return false;
+    }
+  }
+  if (at != token.size()) {
+    return false;
+  }
+  // Converted in extended precision, as the run time does, then narrowed.
+  long double extended = 0;
+  const char* first = token.data() + (token[0] == '+' ? 1 : 0);
+  const auto result = std::from_chars(first, token.data() + token.size(), extended);
+  if (result.ec != std::errc() || extended > DBL_MAX || extended < -DBL_MAX) {
+    return false;
+  }
+  value = static_cast<double>(extended);
+  return true;
+}
+
+void RunExitSteps() {
+  while (!ExitSteps.empty()) {
+    // Taken off before it runs, so a step that ends the program itself does
+    // not run twice.
+    void (*step)() = ExitSteps.back();
+    ExitSteps.pop_back();
+    step();
+  }
+}
+
+}  // namespace
+
+std::string HostPath(const std::string& dosPath) {
+  std::string result;
+  size_t at = 0;
+  if (!dosPath.empty() && (dosPath[0] == '\\' || dosPath[0] == '/')) {
+    result = "/";
+    at = 1;
+  }
+  bool missing = false;  // below a missing component nothing exists
+  while (at <= dosPath.size()) {
+    size_t end = dosPath.find_first_of("\\/", at);
+    if (end == std::string::npos) {
+      end = dosPath.size();
+    }
+    const std::string component = dosPath.substr(at, end - at);
+    at = end + 1;
+    if (component.empty()) {
+      continue;
+    }
+    std::string name = component;
+    if (!missing && component != "." && component != ".." && !Exists(JoinHost(result, component))) {
+      name = FindIgnoringCase(result, component);
+      if (name.empty()) {
+        name = component;
+        missing = true;
+      }
+    }
+    result = JoinHost(result, name);
+  }
+  return result.empty() ? "." : result;
+}
+
+bool DosTextReader::Open(const std::string& dosPath) {
+  data_.clear();
+  pos_ = 0;
+  failed_ = false;
+  int error = 0;
+  if (!ReadHostFile(HostPath(dosPath), data_, error)) {
+    return false;
+  }
+  // Ctrl-Z ends a text file; nothing after it is ever read.
+  const size_t end = data_.find(CtrlZ);
+  if (end != std::string::npos) {
+    data_.resize(end);
+  }
+  return true;
+}
+
+void DosTextReader::Rewind() { pos_ = 0; }
+
+bool DosTextReader::Eof() const { return failed_ || pos_ >= data_.size(); }
+
+bool DosTextReader::Eoln() const { return Eof() || data_[pos_] == '\r' || data_[pos_] == '\n'; }
+
+std::string DosTextReader::ReadLine() {
+  const size_t start = pos_;
+  while (!Eoln()) {
+    ++pos_;
+  }
+  std::string line = failed_ ? "" : data_.substr(start, std::min(pos_ - start, MaxLineLength));
+  SkipLine();
+  return line;
+}
+
+void DosTextReader::SkipLine() {
+  while (!Eoln()) {
+    ++pos_;
+  }
+  if (Eof()) {
+    return;
+  }
+  if (data_[pos_++] == '\r' && pos_ < data_.size() && data_[pos_] == '\n') {
+    ++pos_;
+  }
+}
+
+std::string DosTextReader::ReadToken() {
+  while (!Eof() && static_cast<unsigned char>(data_[pos_]) <= ' ') {
+    ++pos_;
+  }
+  const size_t start = pos_;
+  while (!Eof() && static_cast<unsigned char>(data_[pos_]) > ' ') {
+    ++pos_;
+  }
+  return data_.substr(start, pos_ - start);
+}
+
+long DosTextReader::ReadInteger() {
+  const std::string token = ReadToken();
+  long value = 0;
+  if (token.empty()) {
+    return 0;  // the end of the file reads as 0 and is no error
+  }
+  if (!ParseInteger(token, value)) {
+    failed_ = true;
+    return 0;
+  }
+  return value;
+}
+
+double DosTextReader::ReadReal() {
+  const std::string token = ReadToken();
+  double value = 0;
+  if (token.empty()) {
+    return 0;
+  }
+  if (!ParseReal(token, value)) {
+    failed_ = true;
+    return 0;
+  }
+  return value;
+}
+
+bool DosTextReader::Failed() const { return failed_; }
+
+bool ReadWholeFile(const std::string& dosPath, std::string& bytes, int& error) {
+  return ReadHostFile(HostPath(dosPath), bytes, error);
+}
+
+bool ReadWholeFile(const std::string& dosPath, std::string& bytes) {
+  int error = 0;
+  return ReadWholeFile(dosPath, bytes, error);
+}
+
+bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& error) {
+  const std::string hostPath = HostPath(dosPath);
+  const int fd = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = DosErrorOf(errno, FileStep::Open, hostPath);
+    return false;
+  }
+  int hostError = 0;
+  const bool written = WriteAll(fd, bytes, hostError);
+  if (close(fd) != 0 && written) {
+    hostError = errno;
+  }
+  if (hostError != 0) {
+    error = DosErrorOf(hostError, FileStep::Write, hostPath);
+    return false;
+  }
+  error = 0;
+  return true;
+}
+
+bool EraseFile(const std::string& dosPath, int& error) {
+  const std::string hostPath = HostPath(dosPath);
+  if (unlink(hostPath.c_str()) != 0) {
+    error = DosErrorOf(errno, FileStep::Open, hostPath);
+    return false;
+  }
+  error = 0;
+  return true;
+}
+
+std::vector<std::string> FindFiles(const std::string& pattern, int attributes) {
+  const size_t slash = pattern.find_last_of("\\/");
+  const std::string wildcard = slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+  const std::string dir =
+      slash == std::string::npos ? "." : HostPath(slash == 0 ? "\\" : pattern.substr(0, slash));
+  std::vector<std::string> names;
+  DIR* listing = opendir(dir.c_str());
+  if (listing == nullptr) {
+    return names;
+  }
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == ".." || !MatchesWildcard(wildcard, name)) {
+      continue;
+    }
+    // Names starting with a full stop are the host's hidden files.
+    if (name[0] == '.' && (attributes & AttrHidden) == 0) {
+      continue;
+    }
+    struct stat info;
+    if (stat(JoinHost(dir, name).c_str(), &info) != 0) {
+      continue;
+    }
+    if (S_ISREG(info.st_mode) || (S_ISDIR(info.st_mode) && (attributes & AttrDirectory) != 0)) {
+      names.push_back(name);
+    }
+  }
+  closedir(listing);
+  return names;
+}
+
+void AddExitStep(void (*step)()) { ExitSteps.push_back(step); }
+
+void ExitProgram(int status) {
+  RunExitSteps();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::exit(status);
+}
+
+void RunTimeError(int code, const std::string& location) {
+  if (CurrentFatalHandler != nullptr) {
+    CurrentFatalHandler(code, location);  // a test's handler throws; if it returns, end as usual
+  }
+  RunExitSteps();
+  std::printf("Runtime error %d at %s.\n", code, location.c_str());
+  ExitProgram(code);
+}
+
+void SetFatalHandler(FatalHandler handler) { CurrentFatalHandler = handler; }

@@ -1,0 +1,72 @@
+// Program end: exit steps, the run time's fatal report and its replacement.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "dos_fixture.h"
+#include "platform/dos.h"
+
+namespace {
+
+void PrintFirst() { std::printf("first;"); }
+void PrintSecond() { std::printf("second;"); }
+void PrintAndEnd() {
+  std::printf("ending;");
+  ExitProgram(9);
+}
+
+TEST(ExitSteps, RunMostRecentFirstThenTheProgramEnds) {
+  const ChildResult result = RunInChild([] {
+    AddExitStep(PrintFirst);
+    AddExitStep(PrintSecond);
+    std::printf("body;");
+    ExitProgram(7);
+  });
+  EXPECT_EQ(result.status, 7);
+  EXPECT_EQ(result.output, "body;second;first;");
+}
+
+TEST(ExitSteps, AStepThatEndsTheProgramDoesNotRunAgain) {
+  const ChildResult result = RunInChild([] {
+    AddExitStep(PrintFirst);
+    AddExitStep(PrintAndEnd);
+    ExitProgram(0);
+  });
+  EXPECT_EQ(result.status, 9);
+  EXPECT_EQ(result.output, "ending;first;");
+}
+
+TEST(RunTimeError, ReportsAfterTheExitStepsWithTheCodeAsStatus) {
+  const ChildResult result = RunInChild([] {
+    AddExitStep(PrintFirst);
+    AddExitStep(PrintSecond);
+    RunTimeError(101, "PsClose");
+  });
+  EXPECT_EQ(result.status, 101);
+  EXPECT_EQ(result.output, "second;first;Runtime error 101 at PsClose.\n");
+}
+
+struct FatalSeen {
+  int code;
+  std::string location;
+};
+
+void ThrowFatal(int code, const std::string& location) { throw FatalSeen{code, location}; }
+
+TEST(RunTimeError, AReplacedHandlerTakesOverUntilRestored) {
+  SetFatalHandler(ThrowFatal);
+  try {
+    RunTimeError(3, "PsOpen");
+    ADD_FAILURE() << "the handler did not run";
+  } catch (const FatalSeen& seen) {
+    EXPECT_EQ(seen.code, 3);
+    EXPECT_EQ(seen.location, "PsOpen");
+  }
+  SetFatalHandler(nullptr);
+  const ChildResult result = RunInChild([] { RunTimeError(5, "WriteBandFile"); });
+  EXPECT_EQ(result.status, 5);
+  EXPECT_EQ(result.output, "Runtime error 5 at WriteBandFile.\n");
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// DOS paths on a case-sensitive host, whole files with their error codes, and
+// the directory search with its attribute mask.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dos_fixture.h"
+#include "platform/dos.h"
+
+namespace {
+
+TEST(HostPath, FindsExistingComponentsWithoutRegardToCase) {
+  ScratchDir dir;
+  dir.MakeDir("Motif");
+  dir.Write("Motif/Star.MTF", "x");
+  dir.MakeDir("system");
+  struct Case {
+    std::string dos;
+    std::string host;
+  };
+  const Case cases[] = {
+      {"MOTIF\\star.mtf", "Motif/Star.MTF"},
+      {"motif\\STAR.MTF", "Motif/Star.MTF"},
+      {"Motif\\Star.MTF", "Motif/Star.MTF"},
+      {"motif/star.mtf", "Motif/Star.MTF"},
+      {"MOTIF\\New.mtf", "Motif/New.mtf"},  // a new file keeps the case given
+      {"PS\\Pattern.PS", "PS/Pattern.PS"},  // so does everything below a missing folder
+      {"nothere\\STAR.MTF", "nothere/STAR.MTF"},
+      {"SYSTEM\\tilmap.cfg", "system/tilmap.cfg"},
+      {".\\motif\\\\star.mtf", "./Motif/Star.MTF"},
+      {"motif\\..\\MOTIF", "Motif/../Motif"},
+      {"", "."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(HostPath(c.dos), c.host) << c.dos;
+  }
+  EXPECT_EQ(HostPath(dir.Path() + "\\MOTIF\\STAR.mtf"), dir.Path() + "/Motif/Star.MTF");
+}
+
+TEST(HostPath, PrefersTheExactNameAmongCaseTwins) {
+  ScratchDir dir;
+  dir.Write("data", "");
+  dir.Write("DATA", "");
+  dir.Write("Data", "");
+  EXPECT_EQ(HostPath("data"), "data");
+  EXPECT_EQ(HostPath("Data"), "Data");
+  EXPECT_EQ(HostPath("dATA"), "DATA");  // no exact one: the same choice every time
+}
+
+TEST(WholeFiles, RoundTripKeepsEveryByteAndFindsTheFolderByCase) {
+  ScratchDir dir;
+  dir.MakeDir("Ps");
+  const std::string bytes("a\r\n\0\x1a\xff\n", 7);
+  int error = -1;
+  ASSERT_TRUE(WriteWholeFile("PS\\OUT.PS", bytes, error));
+  EXPECT_EQ(error, 0);
+  std::string back;
+  ASSERT_TRUE(ReadWholeFile("ps\\out.ps", back, error));
+  EXPECT_EQ(back, bytes);
+  ASSERT_TRUE(WriteWholeFile("ps\\Out.ps", "", error));  // replaces, not a second file
+  ASSERT_TRUE(ReadWholeFile("PS\\OUT.PS", back));
+  EXPECT_EQ(back, "");
+  EXPECT_EQ(FindFiles("ps\\*", 33), std::vector<std::string>{"OUT.PS"});
+  ASSERT_TRUE(EraseFile("Ps\\out.PS", error));
+  EXPECT_EQ(error, 0);
+  EXPECT_TRUE(FindFiles("ps\\*", 33).empty());
+}
+
+TEST(WholeFiles, FailuresGiveTheRunTimeCodes) {
+  ScratchDir dir;
+  dir.MakeDir("sub");
+  dir.Write("plain", "x");
+  std::string bytes = "left alone";
+  int error = 0;
+  EXPECT_FALSE(ReadWholeFile("missing", bytes, error));
+  EXPECT_EQ(error, DosFileNotFound);
+  EXPECT_EQ(bytes, "");
+  EXPECT_FALSE(ReadWholeFile("nodir\\missing", bytes, error));
+  EXPECT_EQ(error, DosPathNotFound);
+  EXPECT_FALSE(WriteWholeFile("nodir\\x", "x", error));
+  EXPECT_EQ(error, DosPathNotFound);
+  EXPECT_FALSE(WriteWholeFile("plain\\x", "x", error));  // a file where a folder should be
+  EXPECT_EQ(error, DosPathNotFound);
+  EXPECT_FALSE(WriteWholeFile("SUB", "x", error));  // a folder where the file should be
+  EXPECT_EQ(error, DosAccessDenied);
+  EXPECT_FALSE(EraseFile("missing", error));
+  EXPECT_EQ(error, DosFileNotFound);
+  EXPECT_FALSE(EraseFile("nodir\\x", error));
+  EXPECT_EQ(error, DosPathNotFound);
+  EXPECT_FALSE(EraseFile("sub", error));
+  EXPECT_EQ(error, DosAccessDenied);
+}
+
+TEST(WholeFiles, FullDiskIsADiskWriteError) {
+  int error = 0;
+  EXPECT_FALSE(WriteWholeFile("/dev/full", "some bytes", error));
+  EXPECT_EQ(error, DosDiskWriteError);
+}
+
+TEST(WholeFiles, ReadOnlyFolderDeniesAccess) {
+  ScratchDir dir;
+  dir.MakeDir("ro");
+  dir.Write("ro/old", "x");
+  chmod(dir.Path().c_str(), 0755);
+  chmod((dir.Path() + "/ro").c_str(), 0555);
+  // Root ignores permission bits, so the attempt runs as nobody.
+  const ChildResult result = RunInChild([] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+      _exit(77);
+    }
+    int writeError = 0;
+    int eraseError = 0;
+    const bool wrote = WriteWholeFile("RO\\new", "x", writeError);
+    const bool erased = EraseFile("RO\\OLD", eraseError);
+    std::printf("%d %d %d %d", wrote, writeError, erased, eraseError);
+  });
+  chmod((dir.Path() + "/ro").c_str(), 0755);
+  if (result.status == 77) {
+    GTEST_SKIP() << "cannot drop privileges";
+  }
+  EXPECT_EQ(result.output, "0 5 0 5");
+}
+
+class FindFilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.MakeDir("Motif/sub.mtf");
+    for (const char* name :
+         {"A.MTF", "b.mtf", "c.MtF", "ab.mtf", "notes.txt", ".hidden.mtf", "x.mtf.bak"}) {
+      dir_.Write(std::string("Motif/") + name, "");
+    }
+    dir_.Write("top.dat", "");
+  }
+  static std::vector<std::string> Sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  ScratchDir dir_;
+};
+
+TEST_F(FindFilesTest, WildcardsAndMask) {
+  struct Case {
+    std::string pattern;
+    int attributes;
+    std::vector<std::string> names;  // sorted
+  };
+  const Case cases[] = {
+      {"MOTIF\\*.mtf", 33, {"A.MTF", "ab.mtf", "b.mtf", "c.MtF"}},
+      {"motif\\*.MTF", 33, {"A.MTF", "ab.mtf", "b.mtf", "c.MtF"}},
+      {"motif\\?.mtf", 33, {"A.MTF", "b.mtf", "c.MtF"}},
+      {"motif\\??.mtf", 33, {"ab.mtf"}},
+      {"motif\\a*", 33, {"A.MTF", "ab.mtf"}},
+      {"motif\\*", 33, {"A.MTF", "ab.mtf", "b.mtf", "c.MtF", "notes.txt", "x.mtf.bak"}},
+      {"motif\\*.mtf*", 33, {"A.MTF", "ab.mtf", "b.mtf", "c.MtF", "x.mtf.bak"}},
+      {"motif\\*t*t*", 33, {"notes.txt"}},
+      {"motif\\b.mtf", 33, {"b.mtf"}},
+      {"motif\\*.mtf", 33 | AttrDirectory, {"A.MTF", "ab.mtf", "b.mtf", "c.MtF", "sub.mtf"}},
+      {"motif\\*.mtf", 33 | AttrHidden, {".hidden.mtf", "A.MTF", "ab.mtf", "b.mtf", "c.MtF"}},
+      {"motif\\", 33, {}},
+      {"missing\\*.mtf", 33, {}},
+      {"*.dat", 33, {"top.dat"}},
+      {"*", 33, {"top.dat"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Sorted(FindFiles(c.pattern, c.attributes)), c.names) << c.pattern;
+  }
+}
+
+TEST_F(FindFilesTest, KeepsTheHostsOrder) {
+  std::vector<std::string> listed;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path() + "/Motif")) {
+    const std::string name = entry.path().filename();
+    if (entry.is_regular_file() && name[0] != '.') {
+      listed.push_back(name);
+    }
+  }
+  EXPECT_EQ(FindFiles("MOTIF\\*", 33), listed);
+}
+
+}  // namespace
