@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/console.h"
+
 extern bool MousePresent;
 
 void InitMouse();
@@ -17,7 +19,11 @@ void GetMouseState(int& buttons, int& x, int& y);
 void GetButtonPress(int& button, int& count, int& x, int& y);
 void SetMouseXRange(int minimum, int maximum);
 void SetMouseYRange(int minimum, int maximum);
-void SetCursorShape(int index);  // 1..12; 1 is the arrow
+// The driver's cursor shapes, numbered from 1 (stored from index 0); 1 is the
+// arrow, 8 the same arrow again.
+constexpr int CursorShapeCount = 12;
+extern const CursorImage CursorShapes[CursorShapeCount];
+void SetCursorShape(int index);  // 1..12; any other index changes nothing
 void PrepareHerculesMouse(int driver, int page);
 
 // For tests: the driver's visibility counter (0 visible, below 0 hidden).
