@@ -1,27 +1,23 @@
 // The driver's twelve graphics cursors. Each is drawn as a picture of 16 rows
 // of 16 pixels: '.' transparent (screen mask 1, cursor mask 0), 'B' black
-// (0, 0), 'W' white (0, 1), 'X' inverted (1, 1). The program selects only
-// shape 1, the arrow, whose masks are the driver's standard arrow; the rest
-// complete the table.
+// (0, 0), 'W' white (0, 1); none of them inverts the screen. The program
+// selects only shape 1, the arrow, whose masks are the driver's standard
+// arrow; the rest complete the table.
 #include "mouse/mouse.h"
-
-#include <cstddef>
 
 namespace {
 
-using Picture = const char*[16];
-
-constexpr size_t Length(const char* text) {
-  size_t n = 0;
+constexpr int Length(const char* text) {
+  int n = 0;
   while (text[n] != '\0') {
     ++n;
   }
   return n;
 }
 
-// Masks from a picture; a row that is not 16 pixels of the four kinds stops
+// Masks from a picture; a row that is not 16 pixels of the three kinds stops
 // the build, since the table is evaluated while compiling.
-constexpr CursorImage Draw(const Picture& rows, int hotSpotX, int hotSpotY) {
+constexpr CursorImage Draw(const char* const (&rows)[16], int hotSpotX, int hotSpotY) {
   CursorImage image{};
   for (int r = 0; r < 16; ++r) {
     if (Length(rows[r]) != 16) {
@@ -38,12 +34,8 @@ constexpr CursorImage Draw(const Picture& rows, int hotSpotX, int hotSpotY) {
         case 'W':
           image.cursorMask[r] |= bit;
           break;
-        case 'X':
-          image.screenMask[r] |= bit;
-          image.cursorMask[r] |= bit;
-          break;
         default:
-          throw "a cursor pixel is not one of . B W X";
+          throw "a cursor pixel is not one of . B W";
       }
     }
   }
