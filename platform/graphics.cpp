@@ -82,36 +82,34 @@ long long FloorDiv(Wide numerator, Wide denominator) {
 // the nearest minor coordinate (halves going down or right); a thick line adds
 // the two neighbours across the major axis, so no pixel is set twice.
 void DrawLine(long long x1, long long y1, long long x2, long long y2) {
-  const int half = g.thickness / 2;
+  const long long half = g.thickness / 2;
   const bool xMajor = std::llabs(x2 - x1) > std::llabs(y2 - y1);
-  if (xMajor) {
-    if (x2 < x1) {
-      std::swap(x1, x2);
-      std::swap(y1, y2);
-    }
-    const long long dx = x2 - x1;
-    const long long dy = y2 - y1;
-    const long long from = std::max<long long>(x1, g.clipLeft - g.originX);
-    const long long to = std::min<long long>(x2, g.clipRight - g.originX);
-    for (long long x = from; x <= to; ++x) {
-      const long long y = y1 + FloorDiv(Wide(2) * (x - x1) * dy + dx, Wide(2) * dx);
+  long long along1 = xMajor ? x1 : y1;
+  long long across1 = xMajor ? y1 : x1;
+  long long along2 = xMajor ? x2 : y2;
+  long long across2 = xMajor ? y2 : x2;
+  if (along2 < along1) {
+    std::swap(along1, along2);
+    std::swap(across1, across2);
+  }
+  const long long length = along2 - along1;
+  const long long rise = across2 - across1;
+  const long long from =
+      std::max<long long>(along1, xMajor ? g.clipLeft - g.originX : g.clipTop - g.originY);
+  const long long to =
+      std::min<long long>(along2, xMajor ? g.clipRight - g.originX : g.clipBottom - g.originY);
+  for (long long along = from; along <= to; ++along) {
+    const long long across =
+        length == 0
+            ? across1
+            : across1 + FloorDiv(Wide(2) * (along - along1) * rise + length, Wide(2) * length);
+    if (xMajor) {
       for (long long k = -half; k <= half; ++k) {
-        PlotLinePixel(x, y + k);
+        PlotLinePixel(along, across + k);
       }
+    } else {
+      PlotLineSpan(along, across - half, across + half);
     }
-    return;
-  }
-  if (y2 < y1) {
-    std::swap(x1, x2);
-    std::swap(y1, y2);
-  }
-  const long long dx = x2 - x1;
-  const long long dy = y2 - y1;
-  const long long from = std::max<long long>(y1, g.clipTop - g.originY);
-  const long long to = std::min<long long>(y2, g.clipBottom - g.originY);
-  for (long long y = from; y <= to; ++y) {
-    const long long x = dy == 0 ? x1 : x1 + FloorDiv(Wide(2) * (y - y1) * dx + dy, Wide(2) * dy);
-    PlotLineSpan(y, x - half, x + half);
   }
 }
 
