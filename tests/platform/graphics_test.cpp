@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -118,6 +119,11 @@ TEST_F(GraphicsTest, EveryOperationClipsToTheViewport) {
          Line(-20, 5, 30, 5);
          Line(5, -20, 5, 30);
          Line(-100, -90, 100, 110);
+       }},
+      {"far lines",
+       [] {
+         Line(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+         Line(INT_MAX, 5, INT_MIN, 6);
        }},
       {"rectangle",
        [] {
