@@ -82,8 +82,10 @@ bool FindConfigKey(DosTextReader& file, const std::string& path, const std::stri
 // is told apart from a number 0.
 bool NumberAhead(DosTextReader file) {
   while (!file.Eof()) {
-    if (file.ReadLine().find_first_not_of(" \t") != std::string::npos) {
-      return true;
+    for (const char c : file.ReadLine()) {
+      if (static_cast<unsigned char>(c) > ' ') {
+        return true;
+      }
     }
   }
   return false;
