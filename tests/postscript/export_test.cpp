@@ -9,12 +9,11 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "engine/state.h"
 #include "mouse/mouse.h"
+#include "page_support.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
@@ -23,12 +22,6 @@
 #include "toolkit/messages.h"
 
 namespace {
-
-const char* const Rgb[16] = {"000000", "0000AA", "00AA00", "00AAAA", "AA0000", "AA00AA",
-                             "AA5500", "AAAAAA", "555555", "5555FF", "55FF55", "55FFFF",
-                             "FF5555", "FF55FF", "FFFF55", "FFFFFF"};
-const char* const Grey[16] = {"00", "10", "20", "30", "40", "50", "60", "70",
-                              "80", "90", "A0", "B0", "C0", "D0", "E0", "F0"};
 
 constexpr int Samples = 513 * 417;
 
@@ -42,13 +35,6 @@ int WindowColour(int x, int y) {
     return 14;
   }
   return ((x - PatternLeft) / 3 + (y - PatternTop) / 2) % 16;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // A binary PPM (P6, maxval 255, comment lines allowed in the header) as
@@ -91,16 +77,10 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // A headless screen with the window painted, a known state, and a scratch
 // directory with a PS subdirectory as the current one.
-class ExportTest : public ::testing::Test {
+class ExportTest : public ScratchDirTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orn_export_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    char* old = getcwd(nullptr, 0);
-    oldDir_ = old;
-    std::free(old);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ScratchDirTest::SetUp();
     ASSERT_EQ(mkdir("PS", 0777), 0);
     InstallTestHost();
     for (int y = PatternTop; y <= PatternBottom; ++y) {
@@ -119,14 +99,11 @@ class ExportTest : public ::testing::Test {
     while (KeyPressed()) {
       ReadKey();
     }
-    ASSERT_EQ(chdir(oldDir_.c_str()), 0);
-    std::system(("rm -rf '" + dir_ + "'").c_str());
+    ScratchDirTest::TearDown();
   }
   std::vector<uint8_t> Screen() const {
     return std::vector<uint8_t>(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
   }
-  std::string dir_;
-  std::string oldDir_;
 };
 
 TEST_F(ExportTest, PageLinesForAKnownState) {
@@ -192,8 +169,8 @@ TEST_F(ExportTest, SamplesAreTheWindowReadBackInOneRun) {
     size_t width;
     const char* imageLine;
   } modes[] = {
-      {true, Rgb, 6, "{currentfile picstr readhexstring pop} false 3 colorimage"},
-      {false, Grey, 2, "{currentfile picstr readhexstring pop} image"},
+      {true, ExpectedRgb, 6, "{currentfile picstr readhexstring pop} false 3 colorimage"},
+      {false, ExpectedGrey, 2, "{currentfile picstr readhexstring pop} image"},
   };
   for (const Mode& mode : modes) {
     State.ColourOutput = mode.colour;
@@ -372,7 +349,8 @@ TEST_F(ExportTest, GhostscriptRendersTheWindow) {
         const int py = top + y - PatternTop;
         for (int channel = 0; channel < 3; ++channel) {
           const int want =
-              colour ? std::stoi(std::string(Rgb[c]).substr(channel * 2, 2), nullptr, 16) : c * 16;
+              colour ? std::stoi(std::string(ExpectedRgb[c]).substr(channel * 2, 2), nullptr, 16)
+                     : c * 16;
           ASSERT_EQ(at(px, py, channel), want) << "sample " << x << "," << y;
         }
       }

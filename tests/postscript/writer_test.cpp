@@ -6,42 +6,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <sstream>
+
+#include "page_support.h"
 
 namespace {
 
-// Runs each test in a fresh empty directory, since the writer's paths are
-// relative to the current one.
-class WriterTest : public ::testing::Test {
+class WriterTest : public ScratchDirTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orn_writer_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    char* old = getcwd(nullptr, 0);
-    oldDir_ = old;
-    std::free(old);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    ASSERT_EQ(chdir(oldDir_.c_str()), 0);
-    std::system(("rm -rf '" + dir_ + "'").c_str());
-  }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   // The lines an operation writes, between the header and "showpage".
   static std::string Body(const std::function<void()>& write) {
     PsOpen("OUT.PS", "t", "c");
     write();
     PsClose();
-    std::string all = Read("OUT.PS");
+    std::string all = ReadFile("OUT.PS");
     const std::string header = "%!  t\r\n%   c\r\n%%BoundingBox 0 0 598 840\r\n";
     const std::string end = "showpage\r\n";
     EXPECT_EQ(all.substr(0, header.size()), header);
@@ -49,8 +28,6 @@ class WriterTest : public ::testing::Test {
     EXPECT_EQ(all.substr(all.size() - end.size()), end);
     return all.substr(header.size(), all.size() - header.size() - end.size());
   }
-  std::string dir_;
-  std::string oldDir_;
 };
 
 TEST(FormatFixed, FieldsAndRounding) {
@@ -75,7 +52,7 @@ TEST(FormatFixed, FieldsAndRounding) {
 TEST_F(WriterTest, HeaderAndShowpageWithDosLineEnds) {
   PsOpen("A.PS", " Created By X ", " ");
   PsClose();
-  EXPECT_EQ(Read("A.PS"),
+  EXPECT_EQ(ReadFile("A.PS"),
             "%!   Created By X \r\n%    \r\n%%BoundingBox 0 0 598 840\r\nshowpage\r\n");
   EXPECT_EQ(PsError().code, 0);
 }
@@ -84,7 +61,7 @@ TEST_F(WriterTest, ReplacesAnExistingFile) {
   std::ofstream("A.PS") << std::string(5000, 'x');
   PsOpen("A.PS", "t", "c");
   PsClose();
-  EXPECT_EQ(Read("A.PS"), "%!  t\r\n%   c\r\n%%BoundingBox 0 0 598 840\r\nshowpage\r\n");
+  EXPECT_EQ(ReadFile("A.PS"), "%!  t\r\n%   c\r\n%%BoundingBox 0 0 598 840\r\nshowpage\r\n");
 }
 
 TEST_F(WriterTest, OperationLines) {
@@ -185,7 +162,7 @@ TEST_F(WriterTest, CreateFailuresAreKeptAndNothingIsWritten) {
   }
   struct stat info;
   EXPECT_NE(stat("NODIR", &info), 0);
-  EXPECT_EQ(Read("FILE"), "x");
+  EXPECT_EQ(ReadFile("FILE"), "x");
 }
 
 TEST_F(WriterTest, WriteFailureIsKeptAndLaterWritesSkipped) {
