@@ -3,6 +3,9 @@
 // worked out once up front, giving the very singles the per-point steps give.
 #include "engine/renderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/transforms.h"
@@ -37,68 +40,93 @@ bool RoundToPixel(long double position, int& pixel) {
   return true;
 }
 
-// One coordinate of a dot: the exact product of the mirrored-plane coordinate
-// and the motif factor (two singles multiply exactly in a double) plus the
-// single cell position. Rounds the sum as extended precision would; false
-// when the pixel lies outside 0..limit.
-inline bool WindowCoordinate(double scaledDot, float cellPosition, int limit, int& pixel) {
-  const double sum = scaledDot + cellPosition;
-  if (!(sum > -1.0 && sum < limit + 1.0)) {
-    return false;
-  }
-  const double rounded = (sum + RoundingShift) - RoundingShift;
-  const double offset = sum - rounded;
-  if (offset == 0.5 || offset == -0.5) {
-    // A tie in double precision: the extended sum may lie just beside it.
-    const long double extended = static_cast<long double>(scaledDot) + cellPosition;
-    if (!RoundToPixel(extended, pixel)) {
-      return false;
-    }
-  } else {
-    pixel = static_cast<int>(rounded);
-  }
-  return pixel >= 0 && pixel <= limit;
-}
-
-struct ScaledDot {
-  double x;
-  double y;
+// The pattern dots of one operation: for every dot the operation's matrix
+// applied to its cell coordinates, taken to the mirrored plane and scaled by
+// the motif factor. Two singles multiply exactly in a double, so these are
+// the very products the steps form in extended precision.
+struct ScaledDots {
+  std::vector<double> x;
+  std::vector<double> y;
+  double minX, maxX, minY, maxY;  // their extent, to pass over what misses the window
 };
 
-// For every operation and dot: the operation's matrix applied to the dot's
-// cell coordinates, taken to the mirrored plane and scaled by the motif factor.
-std::vector<ScaledDot> TransformedDots(const Matrix2& lattice) {
-  std::vector<ScaledDot> dots;
-  dots.reserve(static_cast<size_t>(State.OpCount) * State.DotCount);
+std::vector<ScaledDots> TransformedDots(const Matrix2& lattice) {
+  std::vector<ScaledDots> ops(State.OpCount);
   const double motifFactor = State.Render.MotifFactor;
   for (int k = 1; k <= State.OpCount; ++k) {
     const SymOp& op = State.Ops[k];
     const Matrix2 matrix{op.m11, op.m12, op.m21, op.m22};
+    ScaledDots& dots = ops[k - 1];
+    dots.minX = dots.minY = std::numeric_limits<double>::infinity();
+    dots.maxX = dots.maxY = -std::numeric_limits<double>::infinity();
     for (int l = 1; l <= State.DotCount; ++l) {
-      const Vec2 p = MultiplyTermByTerm(matrix, State.DotCellCoords[l]);
-      const Vec2 c = CellToMirroredPlaneWith(lattice, p);
-      dots.push_back(ScaledDot{c.v1 * motifFactor, c.v2 * motifFactor});
+      const Vec2 c =
+          CellToMirroredPlaneWith(lattice, MultiplyTermByTerm(matrix, State.DotCellCoords[l]));
+      const double x = c.v1 * motifFactor;
+      const double y = c.v2 * motifFactor;
+      dots.x.push_back(x);
+      dots.y.push_back(y);
+      dots.minX = std::min(dots.minX, x);
+      dots.maxX = std::max(dots.maxX, x);
+      dots.minY = std::min(dots.minY, y);
+      dots.maxY = std::max(dots.maxY, y);
     }
   }
-  return dots;
+  return ops;
 }
 
-void DrawCell(int i, int j, const Matrix2& lattice, const std::vector<ScaledDot>& dots) {
-  const int dotCount = State.DotCount;
-  for (int k = 1; k <= State.OpCount; ++k) {
-    const SymOp& op = State.Ops[k];
-    const Vec2 cell{static_cast<float>(static_cast<long double>(i) + op.t1),
-                    static_cast<float>(static_cast<long double>(j) + op.t2)};
-    const Vec2 s = CellToScreenWith(lattice, cell);
-    const ScaledDot* row = dots.data() + static_cast<size_t>(k - 1) * dotCount;
-    for (int l = 0; l < dotCount; ++l) {
-      int x;
-      int y;
-      if (WindowCoordinate(row[l].x, s.v1, WindowMaxX, x) &&
-          WindowCoordinate(row[l].y, s.v2, WindowMaxY, y)) {
-        PutPixel(x, y, State.MotifDots[l + 1].colour);
+// Whether some dot may land in 0..limit: a pixel needs a sum above -1 and below limit + 1.
+bool Overlaps(double low, double high, float cellPosition, int limit) {
+  return high + cellPosition > -1.0 && low + cellPosition < limit + 1.0;
+}
+
+// Rounds a sum to an integer, halves to even, for sums below 2^51 in size;
+// larger ones and NaN come out outside the window.
+inline double RoundedSum(double sum) { return (sum + RoundingShift) - RoundingShift; }
+
+// A dot whose double sum fell exactly on a half: the extended sum of the
+// steps may lie just beside it, so round that one instead.
+void PutTiedDot(double x, double y, float s1, float s2, int colour) {
+  int px;
+  int py;
+  if (RoundToPixel(static_cast<long double>(x) + s1, px) &&
+      RoundToPixel(static_cast<long double>(y) + s2, py) && px >= 0 && px <= WindowMaxX &&
+      py >= 0 && py <= WindowMaxY) {
+    PutPixel(px, py, colour);
+  }
+}
+
+void DrawOperation(const ScaledDots& dots, Vec2 s) {
+  if (!Overlaps(dots.minX, dots.maxX, s.v1, WindowMaxX) ||
+      !Overlaps(dots.minY, dots.maxY, s.v2, WindowMaxY)) {
+    return;
+  }
+  const double s1 = s.v1;
+  const double s2 = s.v2;
+  const size_t count = dots.x.size();
+  for (size_t l = 0; l < count; ++l) {
+    const double sx = dots.x[l] + s1;
+    const double sy = dots.y[l] + s2;
+    const double rx = RoundedSum(sx);
+    const double ry = RoundedSum(sy);
+    // If the even neighbour of a tie lies outside, so does the other one.
+    if ((rx >= 0.0) & (rx <= WindowMaxX) & (ry >= 0.0) & (ry <= WindowMaxY)) {
+      const int colour = State.MotifDots[l + 1].colour;
+      if ((std::fabs(sx - rx) == 0.5) | (std::fabs(sy - ry) == 0.5)) {
+        PutTiedDot(dots.x[l], dots.y[l], s.v1, s.v2, colour);
+      } else {
+        PutPixel(static_cast<int>(rx), static_cast<int>(ry), colour);
       }
     }
+  }
+}
+
+void DrawCell(int i, int j, const Matrix2& lattice, const std::vector<ScaledDots>& ops) {
+  for (size_t k = 0; k < ops.size(); ++k) {
+    const SymOp& op = State.Ops[k + 1];
+    const Vec2 cell{static_cast<float>(static_cast<long double>(i) + op.t1),
+                    static_cast<float>(static_cast<long double>(j) + op.t2)};
+    DrawOperation(ops[k], CellToScreenWith(lattice, cell));
   }
 }
 
@@ -145,8 +173,8 @@ void DrawPatternDots() {
   const Matrix2 lattice = LatticeMatrix();
   // On a degenerate lattice no operation lands anywhere; the cells still pass
   // by so that the keyboard is read as always.
-  const std::vector<ScaledDot> dots =
-      LatticeIsDegenerate() ? std::vector<ScaledDot>() : TransformedDots(lattice);
+  const std::vector<ScaledDots> ops =
+      LatticeIsDegenerate() ? std::vector<ScaledDots>() : TransformedDots(lattice);
   const int right = State.Render.CellRight;
   const int bottom = State.Render.CellBottom;
   for (int i = State.Render.CellLeft; i <= right; ++i) {
@@ -155,9 +183,7 @@ void DrawPatternDots() {
         i = right;
         j = bottom;
       }
-      if (!dots.empty()) {
-        DrawCell(i, j, lattice, dots);
-      }
+      DrawCell(i, j, lattice, ops);
     }
   }
 }

@@ -1,0 +1,105 @@
+// The group database check: every shipped entry is right and forms its own
+// group, and entries with the faults an editor of the file could make are
+// named as such.
+#include "engine/groupcheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scenario.h"
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& faults) {
+  std::string text;
+  for (const std::string& fault : faults) {
+    text += fault + "\n";
+  }
+  return text;
+}
+
+TEST(GroupCheckTest, EveryShippedEntryFormsItsOwnGroup) {
+  const std::string path = std::string(ORN_SOURCE_DIR) + "/system/tilmap.dat";
+  for (int g = 1; g <= GroupCount; ++g) {
+    SCOPED_TRACE(GroupNames[g]);
+    const GroupCheckReport report = CheckGroupEntry(path, GroupNames[g]);
+    EXPECT_TRUE(report.found);
+    EXPECT_EQ(report.identified, GroupNames[g]);
+    EXPECT_TRUE(report.ok) << Joined(report.faults);
+    EXPECT_GT(report.lattice.a, 0.0f);
+  }
+}
+
+TEST(GroupCheckTest, LeavesTheProgramStateAlone) {
+  ResetProgramState();
+  State.Lattice = LatticeParams{1, 2, 3};
+  State.OpCount = 1;
+  State.Render.GridFactor = 45;
+  CheckGroupEntry(std::string(ORN_SOURCE_DIR) + "/system/tilmap.dat", "p6mm");
+  EXPECT_EQ(State.Lattice.b, 2.0f);
+  EXPECT_EQ(State.OpCount, 1);
+  EXPECT_EQ(State.Render.GridFactor, 45.0f);
+}
+
+std::string Entry(const std::string& symbol, const std::string& lattice,
+                  const std::vector<std::string>& ops) {
+  std::string text =
+      "*" + symbol + "*\r\n" + lattice + "\r\n" + std::to_string(ops.size()) + "\r\n";
+  for (const std::string& op : ops) {
+    text += op + "\r\n";
+  }
+  return text;
+}
+
+struct EntryCase {
+  const char* what;
+  const char* key;  // the symbol checked
+  std::string entry;
+  const char* identified;  // the group the operations form ("" for none)
+  const char* fault;       // a text the faults must hold ("" for a right entry)
+};
+
+TEST(GroupCheckTest, IdentifiesOtherSettingsAndNamesFaults) {
+  const std::vector<EntryCase> cases = {
+      {"mirror across the second axis", "pm", Entry("pm", "1 1.5 90", {"x,y,", "x,-y,"}), "pm", ""},
+      {"glide along the first axis", "pg", Entry("pg", "1 1.5 90", {"x,y,", "x+1/2,-y,"}), "pg",
+       ""},
+      {"p2mg with its mirrors turned", "p2mg",
+       Entry("p2mg", "1 1.5 90", {"x,y,", "-x,-y,", "x,-y+1/2,", "-x,y+1/2,"}), "p2mg", ""},
+      {"cm on its primitive rhombic cell", "cm", Entry("cm", "1 1 60", {"x,y,", "y,x,"}), "cm", ""},
+      {"p4mm operations under the key of p4gm", "p4gm",
+       Entry("p4gm", "1 1 90",
+             {"x,y,", "-x,-y,", "y,-x,", "-y,x,", "-x,y,", "x,-y,", "-y,-x,", "y,x,"}),
+       "p4mm", "the operations form p4mm, not p4gm"},
+      {"swapped axes on a rhombic cell of 80 degrees", "cm",
+       Entry("cm", "1 1 80", {"x,y,", "y,x,"}), "", "does not map the lattice onto itself"},
+      {"quarter turn on a rectangular lattice", "p4", Entry("p4", "1 1.5 90", {"x,y,", "y,-x,"}),
+       "", "not an isometry"},
+      {"half of a p4", "p4", Entry("p4", "1 1 90", {"x,y,", "y,-x,"}), "", "not closed"},
+      {"no identity", "p2", Entry("p2", "1 1 90", {"-x,-y,"}), "", "identity is missing"},
+      {"a repeat modulo whole cells", "p2",
+       Entry("p2", "1 1 90", {"x,y,", "-x+1/2,-y,", "-x-1/2,-y,"}), "", "repeats"},
+      {"a degenerate lattice", "p1", Entry("p1", "0 1 90", {"x,y,"}), "", "spans no cells"},
+      {"no operations", "p1", Entry("p1", "1 1 90", {}), "", "no operations"},
+      {"another key", "p2", Entry("p1", "1 1 90", {"x,y,"}), "", "no entry with the key *p2*"},
+  };
+  Sandbox box;
+  for (const EntryCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    box.Write("groups.dat", c.entry);
+    const GroupCheckReport report = CheckGroupEntry(box.Path("groups.dat"), c.key);
+    EXPECT_EQ(report.identified, c.identified);
+    const std::string faults = Joined(report.faults);
+    if (std::string(c.fault).empty()) {
+      EXPECT_EQ(faults, "");
+      EXPECT_TRUE(report.ok);
+    } else {
+      EXPECT_NE(faults.find(c.fault), std::string::npos) << faults;
+      EXPECT_FALSE(report.ok);
+    }
+  }
+}
+
+}  // namespace

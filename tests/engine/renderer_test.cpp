@@ -1,0 +1,248 @@
+// The pattern renderer on the screen: where a dot lands, the XOR grid, the
+// Escape key, lattices and positions it must not draw, and the fast renderer
+// held pixel for pixel to the plain per-point steps over many scenes.
+#include "engine/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/groupdb.h"
+#include "engine/transforms.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "reference_renderer.h"
+
+namespace {
+
+constexpr int Paper = 15;
+
+class RendererTest : public ::testing::Test {
+ protected:
+  // One identity operation on the unit square lattice, one dot at (50, 20),
+  // grid factor 30, motif factor 3, the single cell (0, 0), no grid.
+  void SetUp() override {
+    InstallTestHost();
+    ResetProgramState();
+    State.PaperColour = Paper;
+    State.CurrentGroup = 1;
+    State.Render = RenderSettings{30, 3, 0, 0, 0, 0};
+    State.Lattice = LatticeParams{1, 1, 90};
+    State.OpCount = 1;
+    State.Ops[1] = SymOp{1, 0, 0, 1, 0, 0};
+    State.DotCount = 1;
+    State.MotifDots[1] = MotifDot{50, 20, 4};
+  }
+
+  static int Pixel(int x, int y) { return ScreenPixels()[y * ScreenWidth + x]; }
+  static int WindowPixel(int x, int y) { return Pixel(PatternLeft + x, PatternTop + y); }
+
+  // The window's pixels that are not paper, as "x,y:colour" texts.
+  static std::vector<std::string> InkInWindow() {
+    std::vector<std::string> ink;
+    for (int y = 0; y <= PatternBottom - PatternTop; ++y) {
+      for (int x = 0; x <= PatternRight - PatternLeft; ++x) {
+        if (WindowPixel(x, y) != Paper) {
+          ink.push_back(std::to_string(x) + "," + std::to_string(y) + ":" +
+                        std::to_string(WindowPixel(x, y)));
+        }
+      }
+    }
+    return ink;
+  }
+};
+
+TEST_F(RendererTest, DotLandsWhereTheStepsPutIt) {
+  State.Render.CellRight = 1;
+  RenderPattern();
+  EXPECT_EQ(Pixel(161, 52), 4);
+  EXPECT_EQ(WindowPixel(75, 18), 4);
+  EXPECT_EQ(InkInWindow(), (std::vector<std::string>{"45,18:4", "75,18:4"}));
+}
+
+TEST_F(RendererTest, LaterOperationWinsWhereTwoPointsMeet) {
+  // The second operation puts dot 2 where the first put dot 1.
+  State.OpCount = 2;
+  State.Ops[2] = SymOp{1, 0, 0, 1, 0, 0};
+  State.DotCount = 2;
+  State.MotifDots[2] = MotifDot{50, 20, 12};
+  RenderPattern();
+  EXPECT_EQ(WindowPixel(45, 18), 12);
+}
+
+TEST_F(RendererTest, XorGridKeepsThePaperWhereFourLinesMeet) {
+  State.GridFlags[1] = 1;
+  State.DotCount = 0;
+  State.Render = RenderSettings{30, 3, 0, 2, 0, 2};
+  RenderPattern();
+  const int inverted = Paper ^ 9;
+  for (const int i : {1, 2}) {
+    for (const int j : {1, 2}) {
+      EXPECT_EQ(WindowPixel(30 * i, 30 * j), Paper) << i << "," << j;
+    }
+  }
+  EXPECT_EQ(WindowPixel(15, 30), inverted);  // along the first axis
+  EXPECT_EQ(WindowPixel(30, 45), inverted);  // along the second axis
+  EXPECT_EQ(WindowPixel(0, 0), Paper);       // two lines start at the origin
+  EXPECT_EQ(WindowPixel(90, 45), Paper);     // no edges along the far sides
+  EXPECT_EQ(WindowPixel(45, 90), Paper);
+  EXPECT_EQ(WindowPixel(90, 30), inverted);  // where one line ends
+}
+
+TEST_F(RendererTest, EscapeDrawsTheBottomRightCellThenStops) {
+  State.Render = RenderSettings{30, 3, 0, 2, 0, 2};
+  std::string error;
+  ASSERT_TRUE(HeadlessFeed("key escape\n", error)) << error;
+  RenderPattern();
+  EXPECT_EQ(InkInWindow(), (std::vector<std::string>{"105,78:4"}));
+}
+
+TEST_F(RendererTest, OtherKeysAreReadAndDropped) {
+  State.Render = RenderSettings{30, 3, 0, 1, 0, 0};
+  std::string error;
+  ASSERT_TRUE(HeadlessFeed("key a\n", error)) << error;
+  RenderPattern();
+  EXPECT_EQ(InkInWindow().size(), 2u);
+  EXPECT_FALSE(KeyPressed());
+}
+
+TEST_F(RendererTest, DegenerateLatticesDrawNeitherDotsNorGrid) {
+  State.GridFlags[1] = 1;
+  State.Render = RenderSettings{30, 3, -2, 2, -2, 2};
+  for (const LatticeParams lattice : {LatticeParams{0, 1, 90}, LatticeParams{1, 0, 90},
+                                      LatticeParams{1, 1, 0}, LatticeParams{0, 0, 0}}) {
+    State.Lattice = lattice;
+    RenderPattern();
+    EXPECT_TRUE(InkInWindow().empty()) << lattice.a << " " << lattice.b << " " << lattice.gamma;
+  }
+}
+
+TEST_F(RendererTest, PositionsBeyondSixteenBitsNeverWrapIntoTheWindow) {
+  // Cell 2184 puts the dot at x = 65565, which wraps to 29 in 16 bits;
+  // cell -2185 at -65505, which wraps to 31.
+  State.GridFlags[1] = 1;
+  for (const int cell : {2184, -2185}) {
+    State.Render =
+        RenderSettings{30, 3, static_cast<int16_t>(cell), static_cast<int16_t>(cell), 0, 0};
+    RenderPattern();
+    EXPECT_TRUE(InkInWindow().empty()) << cell;
+  }
+  State.GridFlags[1] = 0;
+  State.Render = RenderSettings{30, 30000, 0, 0, 0, 0};  // the motif itself far out
+  RenderPattern();
+  EXPECT_TRUE(InkInWindow().empty());
+}
+
+TEST_F(RendererTest, EmptyGroupOrMotifLeavesThePaper) {
+  State.OpCount = 0;
+  RenderPattern();
+  EXPECT_TRUE(InkInWindow().empty());
+  State.OpCount = 1;
+  State.DotCount = 0;
+  RenderPattern();
+  EXPECT_TRUE(InkInWindow().empty());
+}
+
+TEST_F(RendererTest, DrawsNothingOutsideThePatternWindow) {
+  State.Render = RenderSettings{40, 5, -3, 14, -3, 12};
+  const std::vector<uint8_t> before(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
+  ComputeDotCellCoords();
+  SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
+  DrawPatternDots();
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = 0; x < ScreenWidth; ++x) {
+      if (x < PatternLeft || x > PatternRight || y < PatternTop || y > PatternBottom) {
+        ASSERT_EQ(Pixel(x, y), before[y * ScreenWidth + x]) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST_F(RendererTest, SumJustBelowAHalfRoundsDown) {
+  // 257.5 - 2^-47 in extended precision rounds to 257; a double would hold
+  // it as the tie 257.5 and round to the even 258.
+  State.Render = RenderSettings{257, 0.5f - 0x1p-24f, 1, 1, 0, 0};
+  State.DotCellCoords[1] = Vec2{1 + 0x1p-23f, 0};
+  SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
+  DrawPatternDots();
+  EXPECT_EQ(WindowPixel(257, 0), 4);
+  EXPECT_NE(WindowPixel(258, 0), 4);
+}
+
+// A motif of pseudo-random dots over the whole signed 8-bit range, so that
+// many fall outside the editor's 0..99.
+void FillMotif(int count, uint32_t seed) {
+  State.DotCount = static_cast<int16_t>(count);
+  for (int l = 1; l <= count; ++l) {
+    seed = seed * 1103515245u + 12345u;
+    State.MotifDots[l] = MotifDot{static_cast<int8_t>(seed >> 24), static_cast<int8_t>(seed >> 16),
+                                  static_cast<int8_t>((seed >> 8) & 15)};
+  }
+}
+
+std::vector<uint8_t> Render(void (*compute)(), void (*draw)()) {
+  SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
+  SetFillColor(Paper);
+  Bar(0, 0, PatternRight - PatternLeft, PatternBottom - PatternTop);
+  compute();
+  draw();
+  return std::vector<uint8_t>(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
+}
+
+struct Scene {
+  float gridFactor;
+  float motifFactor;
+  int16_t left, right, top, bottom;
+};
+
+TEST_F(RendererTest, FastRendererPutsThePixelsOfThePlainSteps) {
+  const std::vector<Scene> scenes = {{30, 3, -2, 3, -2, 3},     {17.5f, 2.25f, -1, 4, 0, 5},
+                                     {45, 0.5f, -4, -1, -3, 0}, {7, 11, -6, 1, 2, 6},
+                                     {52.3f, 1.7f, 0, 0, 0, 0}, {30, 3, 3, 2, 0, 4},
+                                     {120, 0.25f, -1, 2, -1, 2}};
+  const std::vector<LatticeParams> lattices = {{1.3f, 0.7f, 75}, {1, 1, 90}, {2.2f, 1.1f, 123}};
+  const std::string database = std::string(ORN_SOURCE_DIR) + "/system/tilmap.dat";
+  for (int g = 1; g <= GroupCount; ++g) {
+    LoadGroupFrom(database, GroupKey(g));
+    const Scene& scene = scenes[g % scenes.size()];
+    State.Render = RenderSettings{scene.gridFactor, scene.motifFactor, scene.left,
+                                  scene.right,      scene.top,         scene.bottom};
+    FillMotif(300, static_cast<uint32_t>(g));
+    // The group's own lattice, then one of the others.
+    for (int variant = 0; variant < 2; ++variant) {
+      if (variant == 1) {
+        State.Lattice = lattices[g % lattices.size()];
+      }
+      SCOPED_TRACE(std::string(GroupNames[g]) + (variant == 0 ? " own lattice" : " other lattice"));
+      const std::vector<uint8_t> fast = Render(ComputeDotCellCoords, DrawPatternDots);
+      const std::vector<Vec2> coords(State.DotCellCoords + 1,
+                                     State.DotCellCoords + 1 + State.DotCount);
+      const std::vector<uint8_t> reference =
+          Render(ReferenceComputeDotCellCoords, ReferenceDrawPatternDots);
+      for (int l = 1; l <= State.DotCount; ++l) {
+        ASSERT_EQ(coords[l - 1].v1, State.DotCellCoords[l].v1) << l;
+        ASSERT_EQ(coords[l - 1].v2, State.DotCellCoords[l].v2) << l;
+      }
+      ASSERT_TRUE(fast == reference);
+    }
+  }
+}
+
+TEST_F(RendererTest, FastRendererRoundsTiesAsThePlainSteps) {
+  // Half a pixel per motif unit along the first axis: every odd x is a tie.
+  State.Render = RenderSettings{50, 1, -3, 3, 0, 0};
+  State.DotCount = 0;
+  for (int x = -127; x <= 127; ++x) {
+    State.MotifDots[++State.DotCount] = MotifDot{static_cast<int8_t>(x), 0, 1};
+  }
+  LoadGroupFrom(std::string(ORN_SOURCE_DIR) + "/system/tilmap.dat", "*p4mm*");
+  State.Lattice = LatticeParams{1, 1, 90};
+  const std::vector<uint8_t> fast = Render(ComputeDotCellCoords, DrawPatternDots);
+  const std::vector<uint8_t> reference =
+      Render(ReferenceComputeDotCellCoords, ReferenceDrawPatternDots);
+  EXPECT_TRUE(fast == reference);
+}
+
+}  // namespace
