@@ -194,9 +194,9 @@ void ReadConfigFrom(const std::string& dosPath) {
       Value value;
       std::string reason;
       if (!FindConfigKey(file, dosPath, entry.key)) {
-        Complain(dosPath, std::string("key ") + entry.key + " not found");
+        Complain(dosPath, std::string("key \"") + entry.key + "\" not found");
       } else if (!ReadValue(file, entry.type, value, reason)) {
-        Complain(dosPath, std::string("key ") + entry.key + " " + reason);
+        Complain(dosPath, std::string("key \"") + entry.key + "\" " + reason);
       } else {
         Store(entry.setting, value);
       }
