@@ -1,0 +1,93 @@
+// Keyboard, clock, speaker and the raw pointer over the installed host. Every
+// polling call lets the host pump its events and present a frame when due.
+#include "platform/console.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/graphics.h"
+#include "platform/host_internal.h"
+
+bool KeyPressed() {
+  Host& host = CurrentHost();
+  host.Poll(PollKind::Keyboard);
+  return !host.keys.empty();
+}
+
+char ReadKey() {
+  Host& host = CurrentHost();
+  host.Poll(host.keys.empty() ? PollKind::KeyWait : PollKind::Keyboard);
+  while (host.keys.empty()) {
+    host.Poll(PollKind::KeyWait);
+  }
+  const char key = host.keys.front();
+  host.keys.pop_front();
+  return key;
+}
+
+void Delay(unsigned milliseconds) {
+  Host& host = CurrentHost();
+  host.WaitUntil(host.NowMs() + milliseconds);
+}
+
+uint32_t MillisecondsNow() { return CurrentHost().NowMs(); }
+
+void WaitUntil(uint32_t milliseconds) { CurrentHost().WaitUntil(milliseconds); }
+
+void Sound(unsigned hertz) { CurrentHost().Tone(hertz); }
+
+void NoSound() { CurrentHost().Tone(0); }
+
+TimeOfDay GetTimeOfDay() { return CurrentHost().Clock(); }
+
+bool PointerAvailable() { return CurrentHost().HasPointer(); }
+
+PointerState PollPointer() {
+  Host& host = CurrentHost();
+  host.Poll(PollKind::Pointer);
+  if (!host.HasPointer()) {
+    return {0, 0, 0};
+  }
+  return {host.PointerX(), host.PointerY(), host.buttons};
+}
+
+std::vector<ButtonPress> TakeButtonPresses() {
+  Host& host = CurrentHost();
+  host.Poll(PollKind::Pointer);
+  std::vector<ButtonPress> taken;
+  taken.swap(host.presses);
+  if (!host.HasPointer()) {
+    taken.clear();
+  }
+  return taken;
+}
+
+void SetPointerRange(int xMin, int xMax, int yMin, int yMax) {
+  // Like the mouse driver, a range given the wrong way round is swapped, and
+  // nothing lies beyond the screen.
+  if (xMin > xMax) {
+    std::swap(xMin, xMax);
+  }
+  if (yMin > yMax) {
+    std::swap(yMin, yMax);
+  }
+  Host& host = CurrentHost();
+  host.range.xMin = std::clamp(xMin, 0, ScreenWidth - 1);
+  host.range.xMax = std::clamp(xMax, 0, ScreenWidth - 1);
+  host.range.yMin = std::clamp(yMin, 0, ScreenHeight - 1);
+  host.range.yMax = std::clamp(yMax, 0, ScreenHeight - 1);
+  ++host.cursorVersion;
+}
+
+void SetCursorOverlay(bool visible, const CursorImage& image) {
+  Host& host = CurrentHost();
+  // Hide and show bracket every drawing call: only a real change counts, so
+  // that presenting is not asked for needlessly.
+  if (host.cursorVisible == visible && std::memcmp(&host.cursor, &image, sizeof image) == 0) {
+    return;
+  }
+  host.cursorVisible = visible;
+  host.cursor = image;
+  ++host.cursorVersion;
+}

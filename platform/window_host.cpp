@@ -1,0 +1,431 @@
+// The window host: an SDL2 window that shows the screen through the palette at
+// a whole-number scale, the mouse and keyboard translated into what the
+// program expects, and the PC speaker as a square wave. Only this file and
+// the other backends of platform/ know SDL.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "platform/host_internal.h"
+#include "platform/palette.h"
+
+namespace {
+
+constexpr uint32_t FrameIntervalMs = 14;  // at most about 70 presents a second
+constexpr uint32_t PointerIdleWaitMs = 4;
+constexpr uint32_t KeyWaitMs = 10;
+// A program that only looks at the keyboard, draws nothing and gets no input
+// for this long is waiting, not working: it is then slowed to spare the CPU.
+constexpr uint32_t KeyboardIdleAfterMs = 20;
+// Room left on the desktop for the window's frame when choosing the scale.
+constexpr int FrameAllowance = 48;
+constexpr int AudioRate = 48000;
+constexpr int16_t Amplitude = 3000;
+
+struct WindowDeleter {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+struct RendererDeleter {
+  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+struct TextureDeleter {
+  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+
+// Owns an initialised SDL; shuts it down last.
+struct SdlLibrary {
+  SdlLibrary() = default;
+  SdlLibrary(const SdlLibrary&) = delete;
+  SdlLibrary& operator=(const SdlLibrary&) = delete;
+  ~SdlLibrary() { SDL_Quit(); }
+};
+
+// The speaker: a square wave at the requested pitch. A tone is heard for at
+// least 10 ms however soon it is stopped, so that a short beep is never lost
+// between two audio buffers. Without an audio device it stays silent.
+class Speaker {
+ public:
+  Speaker() = default;
+  Speaker(const Speaker&) = delete;
+  Speaker& operator=(const Speaker&) = delete;
+  ~Speaker() {
+    if (device_ != 0) {
+      SDL_CloseAudioDevice(device_);
+    }
+  }
+
+  void Tone(unsigned hertz) {
+    if (hertz != 0 && !tried_) {
+      Open();
+    }
+    if (device_ == 0) {
+      return;
+    }
+    SDL_LockAudioDevice(device_);
+    on_ = hertz != 0;
+    if (on_) {
+      hertz_ = hertz;
+      owedSamples_ = AudioRate / 100;
+    }
+    SDL_UnlockAudioDevice(device_);
+  }
+
+ private:
+  static void Fill(void* userdata, Uint8* stream, int length) {
+    auto* speaker = static_cast<Speaker*>(userdata);
+    auto* samples = reinterpret_cast<int16_t*>(stream);
+    for (int i = 0; i < length / 2; ++i) {
+      if (!speaker->on_ && speaker->owedSamples_ == 0) {
+        samples[i] = 0;
+        speaker->phase_ = 0;
+        continue;
+      }
+      samples[i] = speaker->phase_ < 0.5 ? Amplitude : static_cast<int16_t>(-Amplitude);
+      speaker->phase_ += static_cast<double>(speaker->hertz_) / AudioRate;
+      if (speaker->phase_ >= 1.0) {
+        speaker->phase_ -= 1.0;
+      }
+      if (speaker->owedSamples_ > 0) {
+        --speaker->owedSamples_;
+      }
+    }
+  }
+
+  // The device is opened at the first tone: a program that never beeps
+  // neither waits for the sound system nor keeps an audio thread busy.
+  void Open() {
+    tried_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      return;
+    }
+    SDL_AudioSpec wanted;
+    SDL_zero(wanted);
+    wanted.freq = AudioRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = 512;
+    wanted.callback = Fill;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device_ != 0) {
+      SDL_PauseAudioDevice(device_, 0);
+    }
+  }
+
+  bool tried_ = false;
+  SDL_AudioDeviceID device_ = 0;
+  // Shared with the audio thread under the device lock.
+  bool on_ = false;
+  unsigned hertz_ = 0;
+  int owedSamples_ = 0;
+  double phase_ = 0;
+};
+
+// Where the 640 x 480 picture lies in the window's drawable area.
+struct Placement {
+  int scale;
+  int left;
+  int top;
+};
+
+Placement PlacementIn(int width, int height) {
+  const int scale = std::max(1, std::min(width / ScreenWidth, height / ScreenHeight));
+  return {scale, (width - ScreenWidth * scale) / 2, (height - ScreenHeight * scale) / 2};
+}
+
+// A key as the program reads it: characters, or 0 and the PC scan code.
+std::string KeysOf(SDL_Keycode key) {
+  struct Named {
+    SDL_Keycode key;
+    const char* name;
+  };
+  static const Named Table[] = {
+      {SDLK_RETURN, "enter"},  {SDLK_KP_ENTER, "enter"},
+      {SDLK_ESCAPE, "escape"}, {SDLK_BACKSPACE, "backspace"},
+      {SDLK_F1, "f1"},         {SDLK_F2, "f2"},
+      {SDLK_F3, "f3"},         {SDLK_F4, "f4"},
+      {SDLK_F5, "f5"},         {SDLK_F6, "f6"},
+      {SDLK_F7, "f7"},         {SDLK_F8, "f8"},
+      {SDLK_F9, "f9"},         {SDLK_F10, "f10"},
+      {SDLK_F11, "f11"},       {SDLK_F12, "f12"},
+      {SDLK_UP, "up"},         {SDLK_DOWN, "down"},
+      {SDLK_LEFT, "left"},     {SDLK_RIGHT, "right"},
+      {SDLK_HOME, "home"},     {SDLK_END, "end"},
+      {SDLK_PAGEUP, "pgup"},   {SDLK_PAGEDOWN, "pgdn"},
+      {SDLK_INSERT, "ins"},    {SDLK_DELETE, "del"},
+  };
+  for (const Named& entry : Table) {
+    if (entry.key == key) {
+      return KeysOfName(entry.name);
+    }
+  }
+  return "";
+}
+
+class WindowHost : public Host {
+ public:
+  // SDL's video is initialised; the host owns it from here on.
+  bool Open(int scale, std::string& error) {
+    window_.reset(SDL_CreateWindow("ORNAMENTA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   ScreenWidth * scale, ScreenHeight * scale,
+                                   SDL_WINDOW_RESIZABLE));
+    if (!window_) {
+      error = std::string("cannot open a window: ") + SDL_GetError();
+      return false;
+    }
+    SDL_SetWindowMinimumSize(window_.get(), ScreenWidth, ScreenHeight);
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (!renderer_) {
+      renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (renderer_) {
+      texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, ScreenWidth, ScreenHeight));
+    }
+    if (!texture_) {
+      error = std::string("cannot draw into the window: ") + SDL_GetError();
+      return false;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    pointerInside_ = SDL_GetMouseFocus() == window_.get();
+    forcePresent_ = true;
+    return true;
+  }
+
+  void Poll(PollKind kind) override {
+    const bool input = Pump();
+    PresentIfDue();
+    const uint32_t now = SDL_GetTicks();
+    if (kind == PollKind::Keyboard) {
+      if (input || ScreenVersion() != quietScreenVersion_) {
+        quietScreenVersion_ = ScreenVersion();
+        quietSince_ = now;
+      } else if (now - quietSince_ >= KeyboardIdleAfterMs) {
+        IdleWait(1);
+      }
+      return;
+    }
+    quietSince_ = now;
+    if (kind == PollKind::KeyWait) {
+      IdleWait(KeyWaitMs);
+    } else if (!input) {
+      IdleWait(PointerIdleWaitMs);
+    }
+  }
+
+  uint32_t NowMs() override { return SDL_GetTicks(); }
+
+  void WaitUntil(uint32_t deadline) override {
+    while (true) {
+      Pump();
+      PresentIfDue();
+      const int32_t remaining = static_cast<int32_t>(deadline - SDL_GetTicks());
+      if (remaining <= 0) {
+        return;
+      }
+      SDL_WaitEventTimeout(nullptr,
+                           static_cast<int>(std::min<uint32_t>(remaining, MsUntilPresent())));
+    }
+  }
+
+  TimeOfDay Clock() override {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto sinceEpoch = now.time_since_epoch();
+    const long long ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000;
+    return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ms / 10)};
+  }
+
+  void Tone(unsigned hertz) override { speaker_.Tone(hertz); }
+
+  bool HasPointer() override { return true; }
+
+ private:
+  // Takes every waiting event; true when one of them was input.
+  bool Pump() {
+    bool input = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      switch (event.type) {
+        case SDL_QUIT:
+          ExitProgram(0);
+        case SDL_WINDOWEVENT:
+          if (event.window.event == SDL_WINDOWEVENT_ENTER ||
+              event.window.event == SDL_WINDOWEVENT_LEAVE) {
+            // Outside the window the system's own cursor is seen instead.
+            pointerInside_ = event.window.event == SDL_WINDOWEVENT_ENTER;
+            ++cursorVersion;
+          }
+          forcePresent_ = true;
+          break;
+        case SDL_MOUSEMOTION:
+          MoveTo(event.motion.x, event.motion.y);
+          input = true;
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          input = ButtonEvent(event.button) || input;
+          break;
+        case SDL_TEXTINPUT:
+          for (const char* c = event.text.text; *c != '\0'; ++c) {
+            // Only plain ASCII has a sure place in the program's character set.
+            if (*c >= ' ' && *c <= '~') {
+              keys.push_back(*c);
+            }
+          }
+          input = true;
+          break;
+        case SDL_KEYDOWN: {
+          const std::string typed = KeysOf(event.key.keysym.sym);
+          keys.insert(keys.end(), typed.begin(), typed.end());
+          input = true;
+          break;
+        }
+        default:
+          break;
+      }
+    }
+    return input;
+  }
+
+  bool ButtonEvent(const SDL_MouseButtonEvent& event) {
+    int button = -1;
+    if (event.button == SDL_BUTTON_LEFT) {
+      button = 0;
+    } else if (event.button == SDL_BUTTON_RIGHT) {
+      button = 1;
+    } else if (event.button == SDL_BUTTON_MIDDLE) {
+      button = 2;
+    }
+    if (button < 0) {
+      return false;
+    }
+    MoveTo(event.x, event.y);
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+      PressButton(button);
+    } else {
+      ReleaseButton(button);
+    }
+    return true;
+  }
+
+  // Window coordinates to screen pixels, through the letterbox and the scale.
+  void MoveTo(int windowX, int windowY) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
+    const Placement place = PlacementIn(outputWidth, outputHeight);
+    const long long outputX =
+        static_cast<long long>(windowX) * outputWidth / std::max(1, windowWidth);
+    const long long outputY =
+        static_cast<long long>(windowY) * outputHeight / std::max(1, windowHeight);
+    MovePointer(static_cast<int>((outputX - place.left) / place.scale),
+                static_cast<int>((outputY - place.top) / place.scale));
+  }
+
+  bool Changed() const {
+    return forcePresent_ || ScreenVersion() != shownScreen_ || PaletteVersion() != shownPalette_ ||
+           cursorVersion != shownCursor_;
+  }
+
+  uint32_t MsUntilPresent() const {
+    if (!Changed()) {
+      return UINT32_MAX;
+    }
+    const uint32_t since = SDL_GetTicks() - lastPresent_;
+    return since >= FrameIntervalMs ? 0 : FrameIntervalMs - since;
+  }
+
+  void PresentIfDue() {
+    if (MsUntilPresent() != 0) {
+      return;
+    }
+    shownScreen_ = ScreenVersion();
+    shownPalette_ = PaletteVersion();
+    shownCursor_ = cursorVersion;
+    forcePresent_ = false;
+    lastPresent_ = SDL_GetTicks();
+    ComposeFrame(*this, pointerInside_, frame_);
+    SDL_UpdateTexture(texture_.get(), nullptr, frame_.data(), ScreenWidth * 4);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+    const Placement place = PlacementIn(width, height);
+    const SDL_Rect target{place.left, place.top, ScreenWidth * place.scale,
+                          ScreenHeight * place.scale};
+    SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &target);
+    SDL_RenderPresent(renderer_.get());
+  }
+
+  // Sleeps until input arrives, a frame falls due, or ms have passed.
+  void IdleWait(uint32_t ms) {
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, MsUntilPresent())));
+    Pump();
+    PresentIfDue();
+  }
+
+  // Destroyed in reverse order: the texture first, SDL itself last.
+  SdlLibrary sdl_;
+  Speaker speaker_;
+  std::unique_ptr<SDL_Window, WindowDeleter> window_;
+  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+  std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
+  std::vector<uint32_t> frame_;
+  bool pointerInside_ = false;
+  bool forcePresent_ = false;
+  uint32_t shownScreen_ = 0;
+  uint32_t shownPalette_ = 0;
+  uint32_t shownCursor_ = 0;
+  uint32_t lastPresent_ = 0;
+  uint32_t quietScreenVersion_ = 0;
+  uint32_t quietSince_ = 0;
+};
+
+// The largest whole scale at which the window fits the desktop, at least 1.
+int FittingScale() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+    return 1;
+  }
+  return std::max(1, std::min(usable.w / ScreenWidth, (usable.h - FrameAllowance) / ScreenHeight));
+}
+
+}  // namespace
+
+std::unique_ptr<Host> MakeWindowHost(int scale, std::string& error) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  const std::string noDisplay = "; without a display run ornamenta --headless --script FILE";
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window (") + SDL_GetError() + ")" + noDisplay;
+    return nullptr;
+  }
+  // SDL falls back on drivers that show nothing; a window there would be
+  // an invisible program. Only a driver asked for by name is taken as is.
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if (SDL_getenv("SDL_VIDEODRIVER") == nullptr &&
+      (driver == "offscreen" || driver == "dummy" || driver == "evdev")) {
+    SDL_Quit();
+    error = "cannot open a window (no display found)" + noDisplay;
+    return nullptr;
+  }
+  auto host = std::make_unique<WindowHost>();
+  if (!host->Open(scale > 0 ? scale : FittingScale(), error)) {
+    return nullptr;
+  }
+  return host;
+}

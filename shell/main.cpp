@@ -1,0 +1,120 @@
+// The entry of ornamenta: reads the command line, installs the window or the
+// headless host, and runs the program.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/host.h"
+#include "platform/host_internal.h"
+#include "shell/startup.h"
+
+namespace {
+
+const char Usage[] =
+    "usage: ornamenta [--scale N]\n"
+    "       ornamenta --headless --script FILE [--no-mouse]\n"
+    "\n"
+    "  (no options)       open the program in a window\n"
+    "  --scale N          show the screen N times enlarged (default: the largest that fits)\n"
+    "  --headless         run without a window, on a virtual clock, driven by a script\n"
+    "  --script FILE      the script of a headless run\n"
+    "  --no-mouse         a headless run without a mouse\n"
+    "  --help             print this text\n";
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  bool noMouse = false;
+  int scale = 0;  // 0: the largest that fits
+  std::string script;
+};
+
+// False with a one-line reason when the command line cannot be used.
+bool ParseArguments(int argc, char** argv, Options& options, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (argument == "--help") {
+      options.help = true;
+    } else if (argument == "--headless") {
+      options.headless = true;
+    } else if (argument == "--no-mouse") {
+      options.noMouse = true;
+    } else if (argument == "--script" && hasValue) {
+      options.script = argv[++i];
+    } else if (argument == "--scale" && hasValue) {
+      const std::string value = argv[++i];
+      char* end = nullptr;
+      const long scale = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || scale < 1 || scale > 16) {
+        error = "--scale needs a whole number from 1 to 16, not \"" + value + "\"";
+        return false;
+      }
+      options.scale = static_cast<int>(scale);
+    } else if (argument == "--script" || argument == "--scale") {
+      error = argument + " needs a value";
+      return false;
+    } else {
+      error = "unknown argument \"" + argument + "\" (see ornamenta --help)";
+      return false;
+    }
+  }
+  if (options.headless != !options.script.empty()) {
+    error = "--headless and --script FILE go together";
+    return false;
+  }
+  if (options.noMouse && !options.headless) {
+    error = "--no-mouse is for headless runs";
+    return false;
+  }
+  return true;
+}
+
+// The host the options ask for; exits with the right status when it cannot start.
+std::unique_ptr<Host> StartHost(const Options& options) {
+  std::string error;
+  if (!options.headless) {
+    std::unique_ptr<Host> host = MakeWindowHost(options.scale, error);
+    if (!host) {
+      std::fprintf(stderr, "ornamenta: %s\n", error.c_str());
+      std::exit(1);
+    }
+    return host;
+  }
+  std::ifstream file(options.script, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  if (!file) {
+    std::fprintf(stderr, "ornamenta: cannot read the script %s\n", options.script.c_str());
+    std::exit(2);
+  }
+  std::unique_ptr<Host> host = MakeHeadlessHost(text.str(), true, error);
+  if (!host) {
+    std::fprintf(stderr, "ornamenta: script %s, %s\n", options.script.c_str(), error.c_str());
+    std::exit(2);
+  }
+  return host;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  std::string error;
+  if (!ParseArguments(argc, argv, options, error)) {
+    std::fprintf(stderr, "ornamenta: %s\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(Usage, stdout);
+    return 0;
+  }
+  InstallHost(StartHost(options));
+  if (options.noMouse) {
+    HeadlessSetPointerAvailable(false);
+  }
+  ExitProgram(RunOrnamenta());
+}
