@@ -72,12 +72,12 @@ void SetPointerRange(int xMin, int xMax, int yMin, int yMax) {
   if (yMin > yMax) {
     std::swap(yMin, yMax);
   }
-  Host& host = CurrentHost();
-  host.range.xMin = std::clamp(xMin, 0, ScreenWidth - 1);
-  host.range.xMax = std::clamp(xMax, 0, ScreenWidth - 1);
-  host.range.yMin = std::clamp(yMin, 0, ScreenHeight - 1);
-  host.range.yMax = std::clamp(yMax, 0, ScreenHeight - 1);
-  ++host.cursorVersion;
+  PointerRange range;
+  range.xMin = std::clamp(xMin, 0, ScreenWidth - 1);
+  range.xMax = std::clamp(xMax, 0, ScreenWidth - 1);
+  range.yMin = std::clamp(yMin, 0, ScreenHeight - 1);
+  range.yMax = std::clamp(yMax, 0, ScreenHeight - 1);
+  CurrentHost().SetRange(range);
 }
 
 void SetCursorOverlay(bool visible, const CursorImage& image) {

@@ -30,13 +30,14 @@ void InstallTestHost() {
   InitGraph();
 }
 
-int Host::PointerX() const { return std::clamp(rawX_, range.xMin, range.xMax); }
-
-int Host::PointerY() const { return std::clamp(rawY_, range.yMin, range.yMax); }
+void Host::SetRange(const PointerRange& range) {
+  range_ = range;
+  MovePointer(pointerX_, pointerY_);
+}
 
 void Host::MovePointer(int x, int y) {
-  rawX_ = std::clamp(x, 0, ScreenWidth - 1);
-  rawY_ = std::clamp(y, 0, ScreenHeight - 1);
+  pointerX_ = std::clamp(x, range_.xMin, range_.xMax);
+  pointerY_ = std::clamp(y, range_.yMin, range_.yMax);
   ++cursorVersion;
 }
 

@@ -40,29 +40,32 @@ class Host {
   virtual void Tone(unsigned hertz) = 0;  // 0: silence
   virtual bool HasPointer() = 0;
 
-  // The pointer as the program sees it: clamped into the range.
-  int PointerX() const;
-  int PointerY() const;
+  // The pointer as the program sees it, always within the range.
+  int PointerX() const { return pointerX_; }
+  int PointerY() const { return pointerY_; }
 
   // Input, filled by the backends through the calls below.
   std::deque<char> keys;
   int buttons = 0;                   // bit 0 left, bit 1 right, bit 2 middle
   std::vector<ButtonPress> presses;  // since the program last took them
 
-  // Kept by the console layer.
-  PointerRange range;
+  // Kept by the console layer. As with the mouse driver, the pointer cannot
+  // leave the range, a new range moves it in, and it stays there when the
+  // range is widened again.
+  void SetRange(const PointerRange& range);
   bool cursorVisible = false;
   CursorImage cursor{};
   uint32_t cursorVersion = 0;  // moves when the drawn cursor may look different
 
  protected:
-  void MovePointer(int x, int y);  // raw screen position
+  void MovePointer(int x, int y);  // kept within the range
   void PressButton(int button);    // 0 left, 1 right, 2 middle; records the press
   void ReleaseButton(int button);
 
  private:
-  int rawX_ = 0;
-  int rawY_ = 0;
+  PointerRange range_;
+  int pointerX_ = 0;
+  int pointerY_ = 0;
 };
 
 // The installed host; a headless one that never ends the run is installed on
