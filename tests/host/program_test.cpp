@@ -1,0 +1,118 @@
+// The ornamenta binary as a user starts it: the command line, headless runs
+// with shots, scripts that cannot be read, and the start without a display.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "scenario.h"
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs ornamenta with the arguments in the sandbox, never with a display.
+Outcome RunProgram(const Sandbox& box, const std::string& arguments) {
+  const std::string command = "cd '" + box.dir +
+                              "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                              "timeout -k 5 60 '" ORN_BINARY "' " +
+                              arguments + " 2>stderr.txt";
+  Outcome outcome{-1, "", ""};
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return outcome;
+  }
+  char buffer[4096];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    outcome.out.append(buffer, got);
+  }
+  const int status = pclose(pipe);
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  outcome.err = box.Read("stderr.txt");
+  return outcome;
+}
+
+int LineCount(const std::string& text) {
+  int lines = 0;
+  for (const char c : text) {
+    lines += c == '\n' ? 1 : 0;
+  }
+  return lines;
+}
+
+TEST(ProgramTest, HeadlessShotIsAScreenSizedPicture) {
+  Sandbox box;
+  const RunResult run = RunScript(box, "wait 3000\nshot a.png\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::vector<uint8_t> shot = ReadShot(box.Path("a.png"));
+  ASSERT_EQ(shot.size(), 640u * 480u);
+  EXPECT_NE(std::count(shot.begin(), shot.end(), 0), static_cast<long>(shot.size()))
+      << "start-up has drawn something by then";
+}
+
+TEST(ProgramTest, ScriptLineThatCannotBeReadStopsTheRunBeforeItStarts) {
+  Sandbox box;
+  const RunResult run = RunScript(box, "# start\nshot a.png\nclick 1 2 3 4\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.output.find("line 3"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("click 1 2 3 4"), std::string::npos) << run.output;
+  EXPECT_FALSE(box.Exists("a.png")) << "nothing of the script may have run";
+}
+
+TEST(ProgramTest, HeadlessRunWithoutAMouseEndsWhenTheScriptIsDone) {
+  Sandbox box;
+  const RunResult run = RunScript(box, "wait 3000\nshot a.png\n", "--no-mouse");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(ReadShot(box.Path("a.png")).size(), 640u * 480u);
+}
+
+TEST(ProgramTest, CommandLine) {
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* inStdout;  // empty: stdout must be empty
+    const char* inStderr;  // empty: stderr must be empty; else one line holding this
+  };
+  const Case cases[] = {
+      {"--help", 0, "--headless --script FILE", ""},
+      {"--bogus", 2, "", "--bogus"},
+      {"--scale 0", 2, "", "--scale"},
+      {"--scale x", 2, "", "--scale"},
+      {"--scale", 2, "", "--scale"},
+      {"--headless", 2, "", "--script"},
+      {"--script s.txt", 2, "", "--headless"},
+      {"--no-mouse --scale 1", 2, "", "--no-mouse"},
+      {"--headless --script missing.txt", 2, "", "missing.txt"},
+      {"--scale 1", 1, "", "--headless"},
+      {"", 1, "", "--headless"},
+  };
+  Sandbox box;
+  for (const Case& c : cases) {
+    const Outcome outcome = RunProgram(box, c.arguments);
+    EXPECT_EQ(outcome.status, c.status) << c.arguments << ": " << outcome.err;
+    if (*c.inStdout == '\0') {
+      EXPECT_EQ(outcome.out, "") << c.arguments;
+    } else {
+      EXPECT_NE(outcome.out.find(c.inStdout), std::string::npos) << c.arguments;
+    }
+    if (*c.inStderr == '\0') {
+      EXPECT_EQ(outcome.err, "") << c.arguments;
+      continue;
+    }
+    // Only our own line counts: libraries may complain about the missing display.
+    const size_t ours = outcome.err.find("ornamenta: ");
+    ASSERT_NE(ours, std::string::npos) << c.arguments << ": " << outcome.err;
+    const std::string line = outcome.err.substr(ours);
+    EXPECT_EQ(LineCount(line), 1) << c.arguments << ": " << line;
+    EXPECT_NE(line.find(c.inStderr), std::string::npos) << c.arguments << ": " << line;
+  }
+}
+
+}  // namespace
