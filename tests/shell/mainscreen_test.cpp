@@ -1,0 +1,146 @@
+// The main screen's small routines and the fade, in-process on the test host.
+#include "shell/mainscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/state.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "platform/palette.h"
+#include "shell/startup.h"
+
+namespace {
+
+std::vector<uint8_t> Screen() {
+  return std::vector<uint8_t>(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
+}
+
+int Pixel(int x, int y) { return ScreenPixels()[y * ScreenWidth + x]; }
+
+// Screen positions where two screens differ, as "(x,y)" text for a failure message.
+std::string Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  std::string text;
+  int shown = 0;
+  for (size_t i = 0; i < a.size() && shown < 10; ++i) {
+    if (a[i] != b[i]) {
+      text += "(" + std::to_string(i % ScreenWidth) + "," + std::to_string(i / ScreenWidth) + ") ";
+      ++shown;
+    }
+  }
+  return text;
+}
+
+class MainScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallTestHost();
+    ResetProgramState();
+    State.PaperColour = 15;
+    for (uint8_t& flag : State.GridFlags) {
+      flag = 1;
+    }
+  }
+};
+
+TEST(TwoDigitsTest, PadsOneDigitOnly) {
+  const std::pair<int, const char*> cases[] = {
+      {0, "00"}, {5, "05"}, {10, "10"}, {59, "59"}, {123, "123"}};
+  for (const auto& [n, text] : cases) {
+    EXPECT_EQ(TwoDigits(n), text) << n;
+  }
+}
+
+TEST_F(MainScreenTest, TitleStarsAreTheFirst900DrawsInTheBand) {
+  // The generator replayed by hand: x, y, colour for each star, later ones on top.
+  std::vector<uint8_t> expected(ScreenWidth * ScreenHeight, 0);
+  uint32_t seed = 0;
+  auto draw = [&seed](uint32_t n) {
+    seed = seed * 134775813u + 1u;
+    return static_cast<int>((static_cast<uint64_t>(seed) * n) >> 32);
+  };
+  for (int star = 0; star < 300; ++star) {
+    const int x = draw(437);
+    const int y = draw(13);
+    const int colour = 1 + draw(14);
+    expected[(y + 1) * ScreenWidth + x + 101] = static_cast<uint8_t>(colour);
+  }
+  DrawTitleStars();
+  EXPECT_EQ(RandomSeed, 0xF3DBFD1Cu);
+  EXPECT_EQ(Screen(), expected) << Differences(Screen(), expected);
+  EXPECT_EQ(RandomDraw(17), 16);  // the start group is p6mm
+}
+
+TEST_F(MainScreenTest, GridToggleChangesOnlyItsBox) {
+  DrawMainScreen();
+  const std::vector<uint8_t> before = Screen();
+  ToggleGroupGrid(3);
+  EXPECT_EQ(State.GridFlags[3], 0);
+  EXPECT_EQ(Pixel(94, 149), 7);  // frame of the box of group 3
+  EXPECT_EQ(Pixel(96, 151), 8);  // its fill
+  EXPECT_EQ(Pixel(96, 129), 3);  // group 2 keeps its colours
+  ToggleGroupGrid(3);
+  EXPECT_EQ(State.GridFlags[3], 1);
+  EXPECT_EQ(Screen(), before) << Differences(Screen(), before);
+}
+
+TEST_F(MainScreenTest, MarkerMovesBesideTheGroup) {
+  DrawMainScreen();
+  const std::vector<uint8_t> before = Screen();
+  MarkCurrentGroup(1);
+  MarkCurrentGroup(17);
+  for (int y = 0; y < ScreenHeight; ++y) {
+    const int expected = y >= 456 && y <= 469 ? 14 : before[y * ScreenWidth + 57];
+    EXPECT_EQ(Pixel(57, y), expected) << "y " << y;
+  }
+  std::vector<uint8_t> after = Screen();
+  for (int y = 0; y < ScreenHeight; ++y) {
+    after[y * ScreenWidth + 57] = before[y * ScreenWidth + 57];
+  }
+  EXPECT_EQ(after, before) << Differences(after, before);
+}
+
+TEST_F(MainScreenTest, ClockRedrawsOnlyWhenTheMinuteChanges) {
+  std::string error;
+  State.ShownMinute = 100;
+  ASSERT_TRUE(HeadlessFeed("clock 09:05:00", error)) << error;
+  KeyPressed();  // the host carries out its script at a poll
+  UpdateClock();
+  EXPECT_EQ(State.ShownMinute, 5);
+  int green = 0;
+  for (int y = 74; y < 92; ++y) {
+    for (int x = 6; x < 84; ++x) {
+      green += Pixel(x, y) == 10 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(green, 0);
+  EXPECT_EQ(Pixel(5, 73), 11);  // the field's frame
+  const uint32_t version = ScreenVersion();
+  UpdateClock();
+  EXPECT_EQ(ScreenVersion(), version);
+}
+
+TEST(FadeOutTest, EveryEntryButTheFirstGoesBlackOneStepPerRetrace) {
+  InstallTestHost();
+  WriteDacEntry(0, 10, 20, 30);
+  WriteDacEntry(1, 63, 63, 63);
+  WriteDacEntry(200, 5, 0, 63);
+  const uint32_t start = HeadlessNowMs();
+  FadeOut();
+  // 63 retraces at 70 per second at least lie between the first pass and the last.
+  EXPECT_GE(HeadlessNowMs() - start, 63u * 1000u / 70u);
+  for (int index = 0; index <= 255; ++index) {
+    uint8_t rgb[3];
+    ReadDacEntry(static_cast<uint8_t>(index), rgb[0], rgb[1], rgb[2]);
+    const uint8_t expected[3] = {static_cast<uint8_t>(index == 0 ? 10 : 0),
+                                 static_cast<uint8_t>(index == 0 ? 20 : 0),
+                                 static_cast<uint8_t>(index == 0 ? 30 : 0)};
+    EXPECT_EQ(std::memcmp(rgb, expected, 3), 0) << "entry " << index;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,356 @@
+// The shell driven as a user drives it: the real program run headless with a
+// script, its screen read back as colour numbers.
+#include "scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Image = std::vector<uint8_t>;
+
+// Long enough for any command here to finish its pauses, rendering and notice.
+const char* const Settle = "wait 2500\n";
+// A fixed time of day, far from the next full minute, so the clock field stays
+// put; then the first pattern is drawn and the program waits for a click.
+const char* const Start = "clock 10:00:00\nwait 2500\n";
+
+// A click as a hand makes it: the button held for a tenth of a second.
+std::string Click(int x, int y, const std::string& button = "left") {
+  return "press " + std::to_string(x) + " " + std::to_string(y) + " " + button +
+         "\nwait 100\nrelease " + button + "\n";
+}
+
+// A shot once the command before it has finished.
+std::string ShotAfter(const std::string& name) {
+  return std::string(Settle) + "shot " + name + "\n";
+}
+
+int At(const Image& shot, int x, int y) { return shot[y * 640 + x]; }
+
+// The first places where two shots differ, for a failure message.
+std::string Differences(const Image& a, const Image& b) {
+  if (a.size() != b.size()) {
+    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
+  }
+  std::string text;
+  int shown = 0;
+  for (size_t i = 0; i < a.size() && shown < 8; ++i) {
+    if (a[i] != b[i]) {
+      text += "(" + std::to_string(i % 640) + "," + std::to_string(i / 640) +
+              "): " + std::to_string(a[i]) + " vs " + std::to_string(b[i]) + "  ";
+      ++shown;
+    }
+  }
+  return text;
+}
+
+// The group whose marker stands at x = 57, or 0 when there is none or more than one.
+int MarkedGroup(const Image& shot) {
+  int marked = 0;
+  for (int g = 1; g <= 17; ++g) {
+    bool whole = true;
+    for (int y = 22 * g + 82; y <= 22 * g + 95; ++y) {
+      whole = whole && At(shot, 57, y) == 14;
+    }
+    if (whole) {
+      marked = marked == 0 ? g : -1;
+    }
+  }
+  int yellow = 0;
+  for (int y = 0; y < 480; ++y) {
+    yellow += At(shot, 57, y) == 14 ? 1 : 0;
+  }
+  return marked > 0 && yellow == 14 ? marked : 0;
+}
+
+// Pixels of the pattern window, (116,34)-(628,450).
+Image PatternWindow(const Image& shot) {
+  Image window;
+  for (int y = 34; y <= 450; ++y) {
+    window.insert(window.end(), shot.begin() + y * 640 + 116, shot.begin() + y * 640 + 629);
+  }
+  return window;
+}
+
+bool Uniform(const Image& pixels, int colour) {
+  for (const uint8_t p : pixels) {
+    if (p != colour) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Runs the script in the box and reads back the named shots (empty when missing).
+std::vector<Image> RunAndShoot(const Sandbox& box, const std::string& script,
+                               const std::vector<std::string>& shots, RunResult* result = nullptr) {
+  const RunResult run = RunScript(box, script);
+  EXPECT_EQ(run.status, 0) << run.output;
+  if (result != nullptr) {
+    *result = run;
+  }
+  std::vector<Image> images;
+  for (const std::string& name : shots) {
+    images.push_back(box.Exists(name) ? ReadShot(box.Path(name)) : Image());
+  }
+  return images;
+}
+
+// The start screen of the shipped settings, shared by the tests that compare with it.
+class ShellScenario : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Sandbox box;
+    RunResult run = RunScript(box, std::string(Start) + ShotAfter("start.png"));
+    startOutput_ = new std::string(run.output);
+    startScreen_ = new Image(ReadShot(box.Path("start.png")));
+  }
+  static void TearDownTestSuite() {
+    delete startScreen_;
+    delete startOutput_;
+  }
+  static const Image& StartScreen() { return *startScreen_; }
+
+  static Image* startScreen_;
+  static std::string* startOutput_;
+  Sandbox box_;
+};
+
+Image* ShellScenario::startScreen_ = nullptr;
+std::string* ShellScenario::startOutput_ = nullptr;
+
+TEST_F(ShellScenario, StartScreen) {
+  const Image& shot = StartScreen();
+  ASSERT_EQ(shot.size(), 640u * 480u);
+  EXPECT_EQ(*startOutput_, "");
+  struct Probe {
+    const char* what;
+    int x, y, colour;
+  };
+  const Probe probes[] = {
+      {"background", 2, 478, 8},
+      {"signature cell frame", 0, 0, 2},
+      {"signature cell fill", 3, 2, 0},
+      {"title cell frame", 300, 0, 2},
+      {"exit cell frame", 639, 15, 2},
+      {"title band shadow", 200, 17, 0},
+      {"group 1 name frame", 5, 100, 11},
+      {"group 1 name fill", 6, 101, 3},
+      {"group 1 name inner edge", 10, 119, 0},
+      {"group 17 number frame", 85, 452, 11},
+      {"group 17 number fill", 61, 453, 3},
+      {"group 1 grid box frame", 94, 105, 11},
+      {"group 1 grid box fill", 96, 107, 3},
+      {"group 17 grid box fill", 96, 459, 3},
+      {"motif button frame", 115, 460, 11},
+      {"options button fill", 215, 462, 3},
+      {"random button fill", 6, 23, 3},
+      {"B/W and Col shared edge", 55, 45, 11},
+      {"load motif fill", 6, 56, 3},
+      {"clock field frame", 5, 73, 11},
+      {"clock field fill", 7, 75, 0},
+      {"paper swatch frame", 94, 73, 11},
+      {"paper swatch fill", 97, 80, 15},
+      {"paper frame top left", 115, 33, 3},
+      {"paper frame bottom right", 630, 452, 3},
+      {"paper inner edge bottom", 300, 451, 0},
+      {"paper inner edge right", 629, 200, 0},
+      {"paper shadow", 632, 454, 0},
+      {"motif label bar", 390, 25, 8},
+  };
+  for (const Probe& p : probes) {
+    EXPECT_EQ(At(shot, p.x, p.y), p.colour) << p.what << " at " << p.x << "," << p.y;
+  }
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(At(shot, 310 + 20 * i, 460), 7) << "swatch frame " << i;
+    EXPECT_EQ(At(shot, 315 + 20 * i, 465), i) << "swatch " << i;
+  }
+  EXPECT_EQ(MarkedGroup(shot), 17);
+  // Light green digits in the clock field, light grey letters in the motif label.
+  int clockGreen = 0;
+  int labelGrey = 0;
+  for (int y = 74; y < 92; ++y) {
+    for (int x = 6; x < 84; ++x) {
+      clockGreen += At(shot, x, y) == 10 ? 1 : 0;
+    }
+  }
+  for (int y = 22; y < 30; ++y) {
+    for (int x = 120; x < 200; ++x) {
+      labelGrey += At(shot, x, y) == 7 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(clockGreen, 0);
+  EXPECT_GT(labelGrey, 0);
+  // The first pattern is drawn: the window holds more than the white paper.
+  EXPECT_FALSE(Uniform(PatternWindow(shot), 15));
+}
+
+TEST_F(ShellScenario, GroupCellsSelectByRowWhateverTheButtonOrEnter) {
+  const std::vector<Image> shots =
+      RunAndShoot(box_,
+                  std::string(Start) + Click(30, 121) + ShotAfter("g1.png") + Click(30, 122) +
+                      ShotAfter("g2.png") + Click(30, 472) + ShotAfter("g17.png") + Click(30, 473) +
+                      ShotAfter("none.png") + "move 30 300\nkey enter\n" + ShotAfter("enter.png") +
+                      Click(30, 344, "right") + ShotAfter("right.png"),
+                  {"g1.png", "g2.png", "g17.png", "none.png", "enter.png", "right.png"});
+  EXPECT_EQ(MarkedGroup(shots[0]), 1);
+  EXPECT_EQ(MarkedGroup(shots[1]), 2);
+  EXPECT_EQ(MarkedGroup(shots[2]), 17);
+  EXPECT_EQ(shots[3], shots[2]) << Differences(shots[3], shots[2]);
+  EXPECT_EQ(MarkedGroup(shots[4]), 10);
+  EXPECT_EQ(MarkedGroup(shots[5]), 12);
+  // Each selection renders its group: p1, p2 and p6mm give three different pictures,
+  // and selecting the start group again gives the start picture.
+  EXPECT_NE(PatternWindow(shots[0]), PatternWindow(shots[1]));
+  EXPECT_NE(PatternWindow(shots[0]), PatternWindow(shots[2]));
+  EXPECT_EQ(shots[2], StartScreen()) << Differences(shots[2], StartScreen());
+}
+
+TEST_F(ShellScenario, GridBoxesToggleFromTheirFirstRow) {
+  const std::vector<Image> shots =
+      RunAndShoot(box_,
+                  std::string(Start) + Click(98, 104) + ShotAfter("above.png") + Click(98, 105) +
+                      ShotAfter("g1.png") + Click(98, 467) + ShotAfter("g17.png") + Click(98, 105) +
+                      ShotAfter("back.png"),
+                  {"above.png", "g1.png", "g17.png", "back.png"});
+  EXPECT_EQ(shots[0], StartScreen()) << Differences(shots[0], StartScreen());
+  EXPECT_EQ(At(shots[1], 94, 105), 7);
+  EXPECT_EQ(At(shots[1], 96, 107), 8);
+  EXPECT_EQ(At(shots[2], 96, 459), 8);
+  EXPECT_EQ(At(shots[3], 96, 107), 3);
+  // Toggling does not redraw the pattern.
+  EXPECT_EQ(PatternWindow(shots[2]), PatternWindow(StartScreen()));
+}
+
+TEST_F(ShellScenario, RandomButtonWinsTheRowItSharesWithTheExportButtons) {
+  const std::string shipped = box_.Read("MOTIF/random.mtf");
+  const std::vector<Image> shots = RunAndShoot(
+      box_, std::string(Start) + Click(10, 39) + ShotAfter("random.png"), {"random.png"});
+  EXPECT_NE(box_.Read("MOTIF/random.mtf"), shipped);
+  EXPECT_FALSE(box_.Exists("PS/PATTERN.PS"));
+  EXPECT_NE(PatternWindow(shots[0]), PatternWindow(StartScreen()));
+}
+
+TEST_F(ShellScenario, ExitOnlyFromItsOwnArea) {
+  // After EXIT the fade and the end take well under the final wait, so its shot is never taken.
+  RunResult run;
+  const std::vector<Image> shots =
+      RunAndShoot(box_,
+                  std::string(Start) + Click(539, 5) + ShotAfter("stays.png") + Click(540, 16) +
+                      "wait 5000\nshot after.png\n",
+                  {"stays.png", "after.png"}, &run);
+  EXPECT_EQ(shots[0], StartScreen()) << Differences(shots[0], StartScreen());
+  EXPECT_TRUE(shots[1].empty());
+  EXPECT_EQ(run.output, "");
+}
+
+TEST_F(ShellScenario, PaperSwatchStepsThroughSixteenColours) {
+  std::string script = std::string(Start) + Click(98, 80) + ShotAfter("one.png");
+  for (int i = 0; i < 15; ++i) {
+    script += Click(98, 80) + "wait 600\n";
+  }
+  script += ShotAfter("sixteen.png");
+  const std::vector<Image> shots = RunAndShoot(box_, script, {"one.png", "sixteen.png"});
+  EXPECT_EQ(At(shots[0], 97, 80), 0);
+  EXPECT_TRUE(Uniform(PatternWindow(shots[0]), 0));
+  EXPECT_EQ(At(shots[1], 97, 80), 15);
+  EXPECT_TRUE(Uniform(PatternWindow(shots[1]), 15));
+}
+
+TEST_F(ShellScenario, ConfiguredPaperAboveFifteenStepsToBlack) {
+  std::string config = box_.Read("system/tilmap.cfg");
+  config.replace(config.find("\r\n15\r\n"), 6, "\r\n20\r\n");
+  box_.Write("system/tilmap.cfg", config);
+  const std::vector<Image> shots =
+      RunAndShoot(box_, std::string(Start) + Click(98, 80) + ShotAfter("one.png"), {"one.png"});
+  EXPECT_EQ(At(shots[0], 97, 80), 0);
+  EXPECT_TRUE(Uniform(PatternWindow(shots[0]), 0));
+}
+
+TEST_F(ShellScenario, ConfiguredPaperColourFillsPaperAndSwatch) {
+  std::string config = box_.Read("system/tilmap.cfg");
+  config.replace(config.find("[paper color 0-15]\r\n15"), 22, "[paper color 0-15]\r\n4");
+  box_.Write("system/tilmap.cfg", config);
+  const std::vector<Image> shots =
+      RunAndShoot(box_, std::string(Start) + ShotAfter("start.png"), {"start.png"});
+  EXPECT_EQ(At(shots[0], 97, 80), 4);
+  // Where the start screen shows white paper, this one shows red.
+  const Image window = PatternWindow(shots[0]);
+  const Image white = PatternWindow(StartScreen());
+  int paper = 0;
+  for (size_t i = 0; i < window.size(); ++i) {
+    if (white[i] == 15) {
+      ++paper;
+      ASSERT_EQ(window[i], 4) << "pixel " << i;
+    }
+  }
+  EXPECT_GT(paper, 0);
+}
+
+TEST_F(ShellScenario, MissingConfigurationStartsWithTheShippedSettings) {
+  RunResult run;
+  std::remove(box_.Path("system/tilmap.cfg").c_str());
+  const std::vector<Image> shots =
+      RunAndShoot(box_, std::string(Start) + ShotAfter("start.png"), {"start.png"}, &run);
+  EXPECT_EQ(shots[0], StartScreen()) << Differences(shots[0], StartScreen());
+  EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+  EXPECT_NE(run.output.find("system\\tilmap.cfg"), std::string::npos) << run.output;
+}
+
+// Rows of the options dialog: row r spans y = 325 + 14r .. 339 + 14r.
+std::string OptionsRowClick(int row) { return Click(250, 332 + 14 * row); }
+
+int YellowInCaption(const Image& shot, int row) {
+  int yellow = 0;
+  for (int y = 328 + 14 * row; y < 336 + 14 * row; ++y) {
+    for (int x = 221; x < 330; ++x) {
+      yellow += At(shot, x, y) == 14 ? 1 : 0;
+    }
+  }
+  return yellow;
+}
+
+TEST_F(ShellScenario, OptionsCancelRestoresScreenAndSettings) {
+  const std::string openOptions = Click(250, 465);
+  const std::vector<Image> shots = RunAndShoot(
+      box_,
+      std::string(Start) + openOptions + Settle + "move 250 374\n" + ShotAfter("row3.png") +
+          "move 250 402\n" + ShotAfter("row5.png") + OptionsRowClick(2) + Settle +
+          "type 45\nkey enter\n" + Settle + OptionsRowClick(1) + ShotAfter("cancel.png") +
+          Click(30, 472) + ShotAfter("again.png") + openOptions + Settle + "key escape\n" +
+          ShotAfter("escape.png"),
+      {"row3.png", "row5.png", "cancel.png", "again.png", "escape.png"});
+  EXPECT_EQ(At(shots[0], 211, 325), 11);  // the first row's frame
+  EXPECT_GT(YellowInCaption(shots[0], 3), 0);
+  EXPECT_EQ(YellowInCaption(shots[0], 5), 0);
+  EXPECT_EQ(YellowInCaption(shots[1], 3), 0);
+  EXPECT_GT(YellowInCaption(shots[1], 5), 0);
+  for (size_t i = 2; i < shots.size(); ++i) {
+    EXPECT_EQ(shots[i], StartScreen())
+        << "shot " << i << ": " << Differences(shots[i], StartScreen());
+  }
+}
+
+TEST_F(ShellScenario, OptionsOkayRendersWithTheNewGridFactor) {
+  const std::vector<Image> shots =
+      RunAndShoot(box_,
+                  std::string(Start) + Click(250, 465) + Settle + OptionsRowClick(2) + Settle +
+                      "type 45\nkey enter\n" + Settle + OptionsRowClick(0) + ShotAfter("okay.png"),
+                  {"okay.png"});
+  // The same picture as a start with 45 pixels per unit in the configuration.
+  Sandbox configured;
+  std::string config = configured.Read("system/tilmap.cfg");
+  config.replace(config.find("[grid factor]\r\n30"), 17, "[grid factor]\r\n45");
+  configured.Write("system/tilmap.cfg", config);
+  const std::vector<Image> expected =
+      RunAndShoot(configured, std::string(Start) + ShotAfter("start.png"), {"start.png"});
+  EXPECT_EQ(shots[0], expected[0]) << Differences(shots[0], expected[0]);
+  EXPECT_NE(PatternWindow(shots[0]), PatternWindow(StartScreen()));
+}
+
+}  // namespace
