@@ -1,0 +1,184 @@
+// Screen swap files: the band files byte for byte, an exact restore across the
+// band seams, and the copy in memory that stands in for a file that cannot be
+// written or read.
+#include "toolkit/swapfiles.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "mouse/mouse.h"
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "toolkit/panels.h"
+#include "toolkit_helpers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class SwapFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallTestHost();
+    InitMouse();
+    PaintBusyScreen();
+  }
+  TempDir dir;
+};
+
+TEST(SwapFileNamesTest, AppendsTheBandNumbers) {
+  std::string a, b, c;
+  SwapFileNames("vv", a, b, c);
+  EXPECT_EQ(std::vector<std::string>({a, b, c}),
+            std::vector<std::string>({"vv_1", "vv_2", "vv_3"}));
+}
+
+TEST_F(SwapFilesTest, BandFilesHaveTheirSizesAndHeaders) {
+  SaveScreenToFiles("v");
+  struct Band {
+    const char* name;
+    uintmax_t size;
+    const char* header;
+  };
+  const Band bands[] = {{"v_1", 51526, "\x7F\x02\xA0\x00"},
+                        {"v_2", 51206, "\x7F\x02\x9F\x00"},
+                        {"v_3", 50886, "\x7F\x02\x9E\x00"}};
+  for (const Band& band : bands) {
+    const std::string bytes = FileBytes(dir.Path(band.name));
+    EXPECT_EQ(bytes.size(), band.size) << band.name;
+    EXPECT_EQ(bytes.substr(0, 4), std::string(band.header, 4)) << band.name;
+  }
+  DeleteScreenFiles("v");
+  for (const Band& band : bands) {
+    EXPECT_FALSE(fs::exists(dir.Path(band.name))) << band.name;
+  }
+}
+
+TEST_F(SwapFilesTest, RestorePutsBackEveryPixelIncludingTheSeams) {
+  const std::vector<uint8_t> before = Screen();
+  const int hidden = MouseHiddenCount();
+  SaveScreenToFiles("vv");
+  ClearViewport();
+  RestoreScreenFromFiles("vv");
+  EXPECT_EQ(Differences(before, Screen()), "");
+  EXPECT_EQ(MouseHiddenCount(), hidden);
+  DeleteScreenFiles("vv");
+}
+
+TEST_F(SwapFilesTest, RestoreBelowTheTitleViewportCutsTheLastBandAtTheScreenEdge) {
+  const std::vector<uint8_t> before = Screen();
+  SetViewport(0, 25, 639, 479);
+  SaveScreenToFiles("v");
+  ClearViewport();
+  RestoreScreenFromFiles("v");
+  DeleteScreenFiles("v");
+  SetViewport(0, 0, 639, 479);
+  EXPECT_EQ(Differences(before, Screen()), "");
+}
+
+TEST_F(SwapFilesTest, SavingTwiceOverwritesAndBasesAreIndependent) {
+  SaveScreenToFiles("vv");
+  const std::vector<uint8_t> first = Screen();
+  FillBox(0, 150, 639, 200, 9);
+  const std::vector<uint8_t> second = Screen();
+  SaveScreenToFiles("v");
+  SaveScreenToFiles("v");
+  ClearViewport();
+  RestoreScreenFromFiles("v");
+  EXPECT_EQ(Differences(second, Screen()), "");
+  DeleteScreenFiles("v");
+  RestoreScreenFromFiles("vv");
+  EXPECT_EQ(Differences(first, Screen()), "");
+  DeleteScreenFiles("vv");
+}
+
+// Each way a band file can fail; the screen must come back exactly all the same.
+TEST_F(SwapFilesTest, ScreenComesBackFromMemoryWhenAFileFails) {
+  struct Case {
+    const char* what;
+    const char* base;
+    void (*spoil)(const TempDir&);
+  };
+  const Case cases[] = {
+      {"cannot be written: its directory is a regular file", "block\\v",
+       [](const TempDir& d) { (void)d; }},
+      {"vanished", "v", [](const TempDir& d) { fs::remove(d.Path("v_2")); }},
+      {"cut short", "v", [](const TempDir& d) { fs::resize_file(d.Path("v_3"), 1000); }},
+      {"damaged header", "v",
+       [](const TempDir& d) {
+         std::fstream f(d.Path("v_1"), std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(2);
+         f.put('\x10');
+       }},
+  };
+  std::ofstream(dir.Path("block")) << "not a directory";
+  for (const Case& c : cases) {
+    PaintBusyScreen();
+    const std::vector<uint8_t> before = Screen();
+    SaveScreenToFiles(c.base);
+    c.spoil(dir);
+    ClearViewport();
+    RestoreScreenFromFiles(c.base);
+    EXPECT_EQ(Differences(before, Screen()), "") << c.what;
+    DeleteScreenFiles(c.base);
+    for (const char* name : {"v_1", "v_2", "v_3"}) {
+      EXPECT_FALSE(fs::exists(dir.Path(name))) << c.what << ": " << name;
+    }
+  }
+}
+
+// Saves and restores in the current directory, which cannot be written to;
+// true when no band file appeared and the screen came back exactly.
+bool RoundTripWithoutFiles(const std::string& dir) {
+  const std::vector<uint8_t> before = Screen();
+  SaveScreenToFiles("v");
+  const bool noFile = !fs::exists(dir + "/v_1") && !fs::exists(dir + "/v_2");
+  ClearViewport();
+  RestoreScreenFromFiles("v");
+  DeleteScreenFiles("v");
+  return noFile && Differences(before, Screen()).empty();
+}
+
+TEST_F(SwapFilesTest, ScreenComesBackFromMemoryInAReadOnlyDirectory) {
+  fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+  if (geteuid() != 0) {
+    EXPECT_TRUE(RoundTripWithoutFiles(dir.path));
+    return;
+  }
+  // Root writes anywhere: the round trip runs in a child as an unprivileged user.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
+    _exit(dropped && RoundTripWithoutFiles(dir.path) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(SwapFilesTest, RestoreWithoutFilesOrSaveLeavesTheScreenAlone) {
+  const std::vector<uint8_t> before = Screen();
+  RestoreScreenFromFiles("nothing");
+  DeleteScreenFiles("nothing");
+  EXPECT_EQ(Differences(before, Screen()), "");
+}
+
+}  // namespace

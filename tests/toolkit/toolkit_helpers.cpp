@@ -1,0 +1,101 @@
+// Shared helpers of the toolkit tests.
+#include "toolkit_helpers.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/graphics.h"
+
+std::vector<uint8_t> Screen() {
+  return std::vector<uint8_t>(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
+}
+
+int Pixel(int x, int y) { return ScreenPixels()[y * ScreenWidth + x]; }
+
+std::string Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  std::string text;
+  int shown = 0;
+  for (size_t i = 0; i < a.size() && i < b.size() && shown < 10; ++i) {
+    if (a[i] != b[i]) {
+      text += "(" + std::to_string(i % ScreenWidth) + "," + std::to_string(i / ScreenWidth) + ": " +
+              std::to_string(a[i]) + " vs " + std::to_string(b[i]) + ") ";
+      ++shown;
+    }
+  }
+  return text;
+}
+
+std::vector<std::pair<int, int>> GlyphPixels(const std::string& text) {
+  // Drawn in a corner of the screen and put back afterwards.
+  const int width = 8 * static_cast<int>(text.size());
+  SetViewport(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+  std::vector<uint8_t> saved(ImageSize(0, 0, width, 8));
+  GetImage(0, 0, width, 8, saved.data());
+  SetFillColor(0);
+  Bar(0, 0, width, 8);
+  SetColor(15);
+  OutTextXY(0, 0, text);
+  std::vector<std::pair<int, int>> pixels;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (Pixel(x, y) == 15) {
+        pixels.emplace_back(x, y);
+      }
+    }
+  }
+  PutImage(0, 0, saved.data(), CopyPut);
+  return pixels;
+}
+
+bool TextShownAt(const std::vector<uint8_t>& screen, int x, int y, int colour,
+                 const std::string& text) {
+  std::vector<uint8_t> expected(8 * 8 * text.size(), 0);
+  const int width = 8 * static_cast<int>(text.size());
+  for (const auto& [dx, dy] : GlyphPixels(text)) {
+    expected[dy * width + dx] = 1;
+  }
+  for (int dy = 0; dy < 8; ++dy) {
+    for (int dx = 0; dx < width; ++dx) {
+      const bool inColour = screen[(y + dy) * ScreenWidth + x + dx] == colour;
+      if (inColour != (expected[dy * width + dx] == 1)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+std::string Click(int x, int y, const std::string& button) {
+  return "press " + std::to_string(x) + " " + std::to_string(y) + " " + button +
+         "\nwait 100\nrelease " + button + "\n";
+}
+
+void PaintBusyScreen() {
+  SetViewport(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = 0; x < ScreenWidth; ++x) {
+      PutPixel(x, y, (x * 7 + y * 3 + x / 16) % 16);
+    }
+  }
+}
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "orntoolkitXXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("cannot make a temporary directory");
+  }
+  path = pattern;
+  previous = std::filesystem::current_path().string();
+  std::filesystem::current_path(path);
+}
+
+TempDir::~TempDir() {
+  std::filesystem::current_path(previous);
+  std::error_code ignored;
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path, ignored);
+}
