@@ -11,22 +11,17 @@
 
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
 #include "scenario.h"
-#include "toolkit/messages.h"
 #include "toolkit_helpers.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class FileSelectorTest : public ::testing::Test {
+class FileSelectorTest : public ToolkitTest {
  protected:
   void SetUp() override {
-    InstallTestHost();
-    InitMouse();
-    ResetMouseRange();
-    PaintBusyScreen();
+    ToolkitTest::SetUp();
     fs::create_directory(dir.Path("MOTIF"));
   }
   void AddFile(const std::string& name) {
@@ -34,11 +29,10 @@ class FileSelectorTest : public ::testing::Test {
   }
   // Runs the selector below the title band, as its callers do, with the given
   // input; returns the name it leaves.
-  std::string Select(const std::string& script, const std::string& start = "KEEP") {
-    std::string error;
-    EXPECT_TRUE(HeadlessFeed(script, error)) << error;
+  std::string Select(const std::string& script) {
+    Feed(script);
     SetViewport(0, 25, 639, 479);
-    std::string name = start;
+    std::string name = "KEEP";
     SelectFile("MOTIF\\*.mtf", name);
     SetViewport(0, 0, 639, 479);
     return name;
@@ -138,13 +132,10 @@ TEST_F(FileSelectorTest, AtMost150NamesIn39Rows) {
 TEST_F(FileSelectorTest, MouseRangeIsFreedAfterwards) {
   AddFile("A.MTF");
   Select(Click(60, 97));
-  std::string error;
-  ASSERT_TRUE(HeadlessFeed("move 0 0\n", error)) << error;
+  FinishClick();
+  Feed("move 0 0\n");
   int buttons = 0, x = -1, y = -1;
-  Pause();  // the click's release comes first
-  for (int poll = 0; poll < 3; ++poll) {
-    GetMouseState(buttons, x, y);
-  }
+  GetMouseState(buttons, x, y);
   EXPECT_EQ(std::make_pair(x, y), std::make_pair(0, 0));
 }
 

@@ -17,25 +17,13 @@
 
 namespace {
 
-class MessagesTest : public ::testing::Test {
+class MessagesTest : public ToolkitTest {
  protected:
-  void SetUp() override {
-    InstallTestHost();
-    InitMouse();
-    ResetMouseRange();
-    PaintBusyScreen();
-  }
-  // Lets the host finish a click: its release is still to come.
-  void Settle() {
-    Pause();
+  std::pair<int, int> PointerAfter(const std::string& move) {
+    Feed(move);
     int buttons = 0, x = 0, y = 0;
-    for (int i = 0; i < 3; ++i) {
-      GetMouseState(buttons, x, y);
-    }
-  }
-  void Feed(const std::string& lines) {
-    std::string error;
-    ASSERT_TRUE(HeadlessFeed(lines, error)) << error;
+    GetMouseState(buttons, x, y);
+    return {x, y};
   }
 };
 
@@ -59,7 +47,7 @@ TEST_F(MessagesTest, MessageEndsOnAnyButtonOrAWaitingKeyAndPutsTheScreenBack) {
     if (c.keyLeft) {
       EXPECT_EQ(ReadKey(), 'x');
     }
-    Settle();
+    FinishClick();
   }
 }
 
@@ -173,23 +161,13 @@ TEST_F(MessagesTest, SlotsNestInLastInFirstOutOrder) {
 }
 
 TEST_F(MessagesTest, MouseRangeConfinesThePointerUntilReset) {
-  int buttons = 0, x = 0, y = 0;
   SetMouseRange(40, 600, 97, 189);
-  Feed("move 0 0\n");
-  GetMouseState(buttons, x, y);
-  EXPECT_EQ(std::make_pair(x, y), std::make_pair(40, 97));
-  Feed("move 639 479\n");
-  GetMouseState(buttons, x, y);
-  EXPECT_EQ(std::make_pair(x, y), std::make_pair(600, 189));
+  EXPECT_EQ(PointerAfter("move 0 0\n"), std::make_pair(40, 97));
+  EXPECT_EQ(PointerAfter("move 639 479\n"), std::make_pair(600, 189));
   ResetMouseRange();  // the pointer stays where the range put it until it moves
-  GetMouseState(buttons, x, y);
-  EXPECT_EQ(std::make_pair(x, y), std::make_pair(600, 189));
-  Feed("move 0 0\n");
-  GetMouseState(buttons, x, y);
-  EXPECT_EQ(std::make_pair(x, y), std::make_pair(0, 0));
-  Feed("move 639 479\n");
-  GetMouseState(buttons, x, y);
-  EXPECT_EQ(std::make_pair(x, y), std::make_pair(639, 479));
+  EXPECT_EQ(PointerAfter(""), std::make_pair(600, 189));
+  EXPECT_EQ(PointerAfter("move 0 0\n"), std::make_pair(0, 0));
+  EXPECT_EQ(PointerAfter("move 639 479\n"), std::make_pair(639, 479));
 }
 
 }  // namespace

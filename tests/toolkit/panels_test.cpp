@@ -9,23 +9,33 @@
 
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
 #include "toolkit_helpers.h"
 
 namespace {
 
-class PanelsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InstallTestHost();
-    PaintBusyScreen();
-  }
-};
+using PanelsTest = ToolkitTest;
 
 // The rectangle of screen pixels that differ between two screens.
 struct Extent {
   int left = ScreenWidth, top = ScreenHeight, right = -1, bottom = -1;
 };
+
+struct Probe {
+  int x, y, colour;
+};
+
+// The probes whose pixel has another colour, as text for a failure message.
+std::string WrongProbes(const std::vector<uint8_t>& screen, const std::vector<Probe>& probes) {
+  std::string wrong;
+  for (const Probe& p : probes) {
+    const int actual = screen[p.y * ScreenWidth + p.x];
+    if (actual != p.colour) {
+      wrong += "(" + std::to_string(p.x) + "," + std::to_string(p.y) +
+               "): " + std::to_string(actual) + " ";
+    }
+  }
+  return wrong;
+}
 
 Extent ChangedExtent(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
   Extent e;
@@ -143,10 +153,7 @@ TEST_F(PanelsTest, CaptionBoxFrameAndBevel) {
   const Extent e = ChangedExtent(before, after);
   EXPECT_EQ(std::vector<int>({e.left, e.top, e.right, e.bottom}),
             std::vector<int>({118, 298, 524, 344}));
-  struct Probe {
-    int x, y, colour;
-  };
-  const Probe probes[] = {
+  const std::vector<Probe> probes = {
       {118, 298, 7}, {522, 342, 7}, {320, 298, 7},  // thin outer frame
       {119, 299, 8}, {521, 341, 8},                 // thick border outside the body
       {121, 320, 7}, {300, 301, 7},                 // bevel: light left and top
@@ -154,9 +161,7 @@ TEST_F(PanelsTest, CaptionBoxFrameAndBevel) {
       {300, 320, 8},                                // body
       {523, 343, 0}, {524, 344, 0}, {524, 301, 0},  // shadow
   };
-  for (const Probe& p : probes) {
-    EXPECT_EQ(after[p.y * ScreenWidth + p.x], p.colour) << p.x << "," << p.y;
-  }
+  EXPECT_EQ(WrongProbes(after, probes), "");
 }
 
 TEST_F(PanelsTest, DialogFrameCoversItsExtentWithBevelAndSunkenFrame) {
@@ -166,10 +171,7 @@ TEST_F(PanelsTest, DialogFrameCoversItsExtentWithBevelAndSunkenFrame) {
   const Extent e = ChangedExtent(before, after);
   EXPECT_EQ(std::vector<int>({e.left, e.top, e.right, e.bottom}),
             std::vector<int>({118, 218, 524, 264}));
-  struct Probe {
-    int x, y, colour;
-  };
-  const Probe probes[] = {
+  const std::vector<Probe> probes = {
       {118, 218, 13}, {522, 262, 13}, {118, 262, 13}, {522, 218, 13},  // outer frame corners
       {524, 264, 0},  {523, 263, 0},                                   // shadow
       {119, 219, 8},  {521, 261, 8},                                   // dark grey border
@@ -177,9 +179,7 @@ TEST_F(PanelsTest, DialogFrameCoversItsExtentWithBevelAndSunkenFrame) {
       {123, 240, 0},  {300, 223, 0},  {517, 240, 7},  {300, 257, 7},   // sunken frame
       {122, 222, 8},  {300, 240, 8},                                   // body
   };
-  for (const Probe& p : probes) {
-    EXPECT_EQ(after[p.y * ScreenWidth + p.x], p.colour) << p.x << "," << p.y;
-  }
+  EXPECT_EQ(WrongProbes(after, probes), "");
 }
 
 TEST_F(PanelsTest, BarsFillBothCornersAndEveryRoutineLeavesTheCursorAsItWas) {

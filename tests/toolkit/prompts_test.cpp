@@ -9,28 +9,13 @@
 #include <vector>
 
 #include "mouse/mouse.h"
-#include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
 #include "scenario.h"
-#include "toolkit/messages.h"
 #include "toolkit_helpers.h"
 
 namespace {
 
-class PromptsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InstallTestHost();
-    InitMouse();
-    ResetMouseRange();
-    PaintBusyScreen();
-  }
-  void Feed(const std::string& lines) {
-    std::string error;
-    ASSERT_TRUE(HeadlessFeed(lines, error)) << error;
-  }
-};
+using PromptsTest = ToolkitTest;
 
 TEST(PromptCharsTest, SetsHoldExactlyTheirCharacters) {
   EXPECT_EQ(TextChars.size(), 63u);

@@ -16,7 +16,6 @@
 
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
 #include "toolkit/panels.h"
 #include "toolkit_helpers.h"
 
@@ -31,13 +30,8 @@ std::string FileBytes(const std::string& path) {
   return bytes.str();
 }
 
-class SwapFilesTest : public ::testing::Test {
+class SwapFilesTest : public ToolkitTest {
  protected:
-  void SetUp() override {
-    InstallTestHost();
-    InitMouse();
-    PaintBusyScreen();
-  }
   TempDir dir;
 };
 

@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "mouse/mouse.h"
 #include "platform/graphics.h"
+#include "platform/host.h"
+#include "toolkit/messages.h"
 
 std::vector<uint8_t> Screen() {
   return std::vector<uint8_t>(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
@@ -79,6 +82,26 @@ void PaintBusyScreen() {
     for (int x = 0; x < ScreenWidth; ++x) {
       PutPixel(x, y, (x * 7 + y * 3 + x / 16) % 16);
     }
+  }
+}
+
+void ToolkitTest::SetUp() {
+  InstallTestHost();
+  InitMouse();
+  ResetMouseRange();
+  PaintBusyScreen();
+}
+
+void ToolkitTest::Feed(const std::string& scriptLines) {
+  std::string error;
+  ASSERT_TRUE(HeadlessFeed(scriptLines, error)) << error;
+}
+
+void ToolkitTest::FinishClick() {
+  Pause();
+  int buttons = 0, x = 0, y = 0;
+  for (int poll = 0; poll < 3; ++poll) {
+    GetMouseState(buttons, x, y);
   }
 }
 

@@ -2,6 +2,8 @@
 // Shared helpers of the toolkit tests: the screen as colour numbers, the
 // glyph pixels of a text, a busy background, and a temporary working directory.
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -26,6 +28,16 @@ std::string Click(int x, int y, const std::string& button = "left");
 // Every pixel a colour that changes from row to row and column to column, so
 // that a shifted or misplaced block shows.
 void PaintBusyScreen();
+
+// In-process tests on the headless test host: graphics started, the mouse
+// driver reset over the whole screen, a busy background.
+class ToolkitTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void Feed(const std::string& scriptLines);
+  // Lets a click's release, still to come after a dialog returned, take place.
+  void FinishClick();
+};
 
 // A fresh temporary directory made current for the test's lifetime.
 struct TempDir {
