@@ -3,4 +3,7 @@
 
 #include <string>
 
+// Draws relative to the caller's viewport, which starts 25 pixels below the
+// screen's top. A pick sets fileName to the whole name (no directory); a cancel
+// leaves it unchanged.
 void SelectFile(const std::string& pattern, std::string& fileName);
