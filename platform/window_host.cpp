@@ -17,7 +17,7 @@
 namespace {
 
 constexpr uint32_t FrameIntervalMs = 14;  // at most about 70 presents a second
-constexpr uint32_t PointerIdleWaitMs = 4;
+constexpr uint32_t PointerIdleWaitMs = 15;
 constexpr uint32_t KeyWaitMs = 10;
 // A program that only looks at the keyboard, draws nothing and gets no input
 // for this long is waiting, not working: it is then slowed to spare the CPU.

@@ -1,0 +1,328 @@
+// The window host for real: the program under a virtual X server, its window
+// compared with headless shots of the same moments (before and after a real
+// click), its CPU use while idle, and a clean end when it is asked to close.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/png.h"
+#include "scenario.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The clock field shows the real time in the window and noon headless.
+bool InClockField(int x, int y) { return x >= 4 && x <= 90 && y >= 72 && y <= 98; }
+
+bool OnPath(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Starts a program in dir with extra environment; its output goes to log.
+// keepFd stays open in the child.
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+            const std::string& dir, const std::string& log, int keepFd = -1) {
+  const pid_t pid = fork();
+  if (pid != 0) {
+    return pid;
+  }
+  if (chdir(dir.c_str()) != 0) {
+    _exit(127);
+  }
+  for (const std::string& entry : environment) {
+    putenv(const_cast<char*>(entry.c_str()));
+  }
+  FILE* out = std::fopen(log.c_str(), "w");
+  if (out != nullptr) {
+    dup2(fileno(out), 1);
+    dup2(fileno(out), 2);
+  }
+  for (int fd = 3; fd < 256; ++fd) {
+    if (fd != keepFd) {
+      close(fd);
+    }
+  }
+  std::vector<char*> args;
+  for (const std::string& arg : argv) {
+    args.push_back(const_cast<char*>(arg.c_str()));
+  }
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+// Waits up to the timeout for the child; its exit status, or -1.
+int WaitFor(pid_t pid, std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  while (Clock::now() < end) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
+
+void Stop(pid_t pid) {
+  if (pid > 0 && kill(pid, SIGKILL) == 0) {
+    waitpid(pid, nullptr, 0);
+  }
+}
+
+std::string Output(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return output;
+  }
+  char buffer[256];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    output.append(buffer, got);
+  }
+  pclose(pipe);
+  return output;
+}
+
+// A virtual X server on a free display, gone with the object.
+class XServer {
+ public:
+  explicit XServer(const std::string& logDir) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+      return;
+    }
+    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1600x1200x24",
+                  "-nolisten", "tcp", "-noreset"},
+                 {}, logDir, logDir + "/xvfb.log", fds[1]);
+    close(fds[1]);
+    std::string number;
+    pollfd ready{fds[0], POLLIN, 0};
+    char c = 0;
+    while (poll(&ready, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') {
+      number += c;
+    }
+    close(fds[0]);
+    if (!number.empty()) {
+      display_ = ":" + number;
+    }
+  }
+  ~XServer() { Stop(pid_); }
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  const std::string& Display() const { return display_; }
+
+  // A command of the X tools against this server, its output.
+  std::string Run(const std::string& command) const {
+    return Output("DISPLAY=" + display_ + " timeout 20 " + command + " 2>/dev/null");
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> rgb;
+};
+
+uint32_t Word(const std::string& bytes, size_t at, bool bigEndian) {
+  uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) {
+    const uint32_t byte = static_cast<uint8_t>(bytes[at + (bigEndian ? i : 3 - i)]);
+    value = value << 8 | byte;
+  }
+  return value;
+}
+
+int Shift(uint32_t mask) {
+  int shift = 0;
+  while (mask != 0 && (mask & 1) == 0) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+// An X window dump of a true-colour window at 32 bits a pixel.
+bool ReadXwd(const std::string& path, Picture& picture) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream content;
+  content << file.rdbuf();
+  const std::string bytes = content.str();
+  if (bytes.size() < 100) {
+    return false;
+  }
+  const auto header = [&](int field) { return Word(bytes, 4 * field, true); };
+  const uint32_t headerSize = header(0);
+  const uint32_t width = header(4);
+  const uint32_t height = header(5);
+  const bool bigEndian = header(7) != 0;
+  const uint32_t bitsPerPixel = header(11);
+  const uint32_t bytesPerLine = header(12);
+  const uint32_t masks[3] = {header(14), header(15), header(16)};
+  const uint32_t colours = header(19);
+  const size_t start = headerSize + 12 * colours;
+  if (bitsPerPixel != 32 || bytes.size() < start + static_cast<size_t>(bytesPerLine) * height) {
+    return false;
+  }
+  picture.width = static_cast<int>(width);
+  picture.height = static_cast<int>(height);
+  picture.rgb.assign(width * height, 0);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint32_t pixel = Word(bytes, start + y * bytesPerLine + 4 * x, bigEndian);
+      uint32_t rgb = 0;
+      for (const uint32_t mask : masks) {
+        rgb = rgb << 8 | ((pixel & mask) >> Shift(mask) & 0xFF);
+      }
+      picture.rgb[y * width + x] = rgb;
+    }
+  }
+  return true;
+}
+
+// Pixels of the window (at the scale) that differ from the shot, outside the
+// clock field; -1 when the window has not the expected size.
+long Differences(const Picture& window, const Picture& shot, int scale) {
+  if (window.width != 640 * scale || window.height != 480 * scale) {
+    return -1;
+  }
+  long differing = 0;
+  for (int y = 0; y < window.height; ++y) {
+    for (int x = 0; x < window.width; ++x) {
+      const int shotX = x / scale;
+      const int shotY = y / scale;
+      if (!InClockField(shotX, shotY) &&
+          window.rgb[y * window.width + x] != shot.rgb[shotY * 640 + shotX]) {
+        ++differing;
+      }
+    }
+  }
+  return differing;
+}
+
+class WindowTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
+  if (!OnPath("Xvfb")) {
+    GTEST_SKIP() << "Xvfb is not installed";
+  }
+  ASSERT_TRUE(OnPath("xdotool") && OnPath("xwd")) << "xdotool and xwd come with Xvfb's packages";
+  const int scale = GetParam();
+
+  // The same moments headless: the start screen once "Done !" has gone, and
+  // the screen after a click on the paper swatch.
+  Sandbox reference;
+  const RunResult run = RunScript(reference,
+                                  "wait 4000\nshot start.png\n"
+                                  "click 98 80\nwait 1000\nshot paper.png\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  Picture shots[2];
+  std::string error;
+  ASSERT_TRUE(
+      ReadPng(reference.Path("start.png"), shots[0].rgb, shots[0].width, shots[0].height, error));
+  ASSERT_TRUE(
+      ReadPng(reference.Path("paper.png"), shots[1].rgb, shots[1].width, shots[1].height, error));
+  ASSERT_NE(Differences(shots[0], shots[1], 1), 0) << "the click must show";
+
+  Sandbox box;
+  XServer server(box.dir);
+  ASSERT_FALSE(server.Display().empty()) << box.Read("xvfb.log");
+  // Away from the window, so that no cursor is drawn in it.
+  server.Run("xdotool mousemove 1590 1190");
+  const pid_t program = Spawn({ORN_BINARY, "--scale", std::to_string(scale)},
+                              {"DISPLAY=" + server.Display(), "SDL_AUDIODRIVER=dummy"}, box.dir,
+                              box.Path("program.log"));
+  const std::string window = server.Run("xdotool search --sync --name '^ORNAMENTA$'");
+  const std::string id = window.substr(0, window.find('\n'));
+  if (id.empty()) {
+    Stop(program);
+    FAIL() << "no window appeared: " << box.Read("program.log");
+  }
+
+  const auto Matches = [&](const Picture& shot) {
+    Picture seen;
+    long differing = -1;
+    const auto end = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < end) {
+      server.Run("xwd -silent -id " + id + " -out '" + box.Path("window.xwd") + "'");
+      if (ReadXwd(box.Path("window.xwd"), seen)) {
+        differing = Differences(seen, shot, scale);
+        if (differing == 0) {
+          return true;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    const std::string saved = ::testing::TempDir() + "window_seen.png";
+    WritePng(saved, seen.rgb, seen.width, seen.height, error);
+    ADD_FAILURE() << differing << " pixels differ from the headless shot; the window is in "
+                  << saved << "; program output: " << box.Read("program.log");
+    return false;
+  };
+  if (!Matches(shots[0])) {
+    Stop(program);
+    return;
+  }
+
+  // Idle at the command loop: almost no CPU.
+  const auto CpuTicks = [&] {
+    std::ifstream stat("/proc/" + std::to_string(program) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      ticks += i >= 14 ? std::stol(field) : 0;
+    }
+    return ticks;
+  };
+  const long before = CpuTicks();
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const double seconds = static_cast<double>(CpuTicks() - before) / sysconf(_SC_CLK_TCK);
+  EXPECT_LT(seconds, 0.2) << "CPU seconds used in 2 s of idling";
+
+  // A real click on the paper swatch, held as a hand holds it (the program
+  // looks at the button state, as it always did), then the pointer away.
+  const std::string geometry = server.Run("xdotool getwindowgeometry " + id);
+  int left = 0;
+  int top = 0;
+  ASSERT_EQ(std::sscanf(geometry.substr(geometry.find("Position:")).c_str(), "Position: %d,%d",
+                        &left, &top),
+            2)
+      << geometry;
+  server.Run("xdotool mousemove " + std::to_string(left + 98 * scale + scale / 2) + " " +
+             std::to_string(top + 80 * scale + scale / 2) +
+             " mousedown 1 sleep 0.1 mouseup 1 mousemove 1590 1190");
+  if (!Matches(shots[1])) {
+    Stop(program);
+    return;
+  }
+
+  // Asked to close (as the window's close button does), it ends at once with 0.
+  kill(program, SIGTERM);
+  const int status = WaitFor(program, std::chrono::seconds(10));
+  if (status < 0) {
+    Stop(program);
+  }
+  EXPECT_EQ(status, 0) << box.Read("program.log");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, WindowTest, ::testing::Values(1, 2));
+
+}  // namespace
