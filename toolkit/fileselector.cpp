@@ -62,9 +62,10 @@ void DrawEntry(const FileList& list, int i) {
             list.names[i - 1].substr(0, ShownChars));
 }
 
-// The entry under a screen position. The differences are taken as unsigned
-// 16-bit numbers, as the old code did, so a position left of or above the grid
-// gives a far-off entry rather than a near one.
+// The entry under a screen position. The differences are unsigned 16-bit
+// numbers, kept from the 16-bit original: a position left of or above the grid
+// gives a far-off entry rather than a near one (the mouse range keeps the
+// pointer away from there anyway).
 int EntryAt(const FileList& list, int x, int y) {
   const int column = static_cast<uint16_t>(x - 40) / ColumnWidth + 1;
   const int row = static_cast<uint16_t>(y - 65) / 10 - 2;
