@@ -1,7 +1,6 @@
 // The ornamenta binary as a user starts it: the command line, headless runs
 // with shots, scripts that cannot be read, and the start without a display.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,20 +22,8 @@ Outcome RunProgram(const Sandbox& box, const std::string& arguments) {
                               "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
                               "timeout -k 5 60 '" ORN_BINARY "' " +
                               arguments + " 2>stderr.txt";
-  Outcome outcome{-1, "", ""};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return outcome;
-  }
-  char buffer[4096];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    outcome.out.append(buffer, got);
-  }
-  const int status = pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  outcome.err = box.Read("stderr.txt");
-  return outcome;
+  const RunResult run = RunCommand(command);
+  return {run.status, run.output, box.Read("stderr.txt")};
 }
 
 int LineCount(const std::string& text) {

@@ -80,21 +80,6 @@ void Stop(pid_t pid) {
   }
 }
 
-std::string Output(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return output;
-  }
-  char buffer[256];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    output.append(buffer, got);
-  }
-  pclose(pipe);
-  return output;
-}
-
 // A virtual X server on a free display, gone with the object.
 class XServer {
  public:
@@ -126,7 +111,7 @@ class XServer {
 
   // A command of the X tools against this server, its output.
   std::string Run(const std::string& command) const {
-    return Output("DISPLAY=" + display_ + " timeout 20 " + command + " 2>/dev/null");
+    return RunCommand("DISPLAY=" + display_ + " timeout 20 " + command + " 2>/dev/null").output;
   }
 
  private:

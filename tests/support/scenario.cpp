@@ -106,15 +106,11 @@ bool Sandbox::Exists(const std::string& relative) const {
   return fs::exists(Path(relative), ignored);
 }
 
-RunResult RunScript(const Sandbox& box, const std::string& script, const std::string& extraArgs) {
-  box.Write("script.txt", script);
-  const std::string command = "cd " + Quoted(box.dir) + " && timeout -k 5 " +
-                              std::to_string(RunTimeLimitSeconds) + " " + Quoted(ORN_BINARY) +
-                              " --headless --script script.txt " + extraArgs + " 2>&1";
+RunResult RunCommand(const std::string& commandLine) {
   RunResult result{-1, ""};
-  FILE* pipe = popen(command.c_str(), "r");
+  FILE* pipe = popen(commandLine.c_str(), "r");
   if (pipe == nullptr) {
-    result.output = "cannot start " + command;
+    result.output = "cannot start " + commandLine;
     return result;
   }
   char buffer[4096];
@@ -125,6 +121,14 @@ RunResult RunScript(const Sandbox& box, const std::string& script, const std::st
   const int status = pclose(pipe);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+RunResult RunScript(const Sandbox& box, const std::string& script, const std::string& extraArgs) {
+  box.Write("script.txt", script);
+  const std::string command = "cd " + Quoted(box.dir) + " && timeout -k 5 " +
+                              std::to_string(RunTimeLimitSeconds) + " " + Quoted(ORN_BINARY) +
+                              " --headless --script script.txt " + extraArgs + " 2>&1";
+  return RunCommand(command);
 }
 
 std::vector<uint8_t> ReadShot(const std::string& pngPath) {

@@ -26,6 +26,10 @@ struct RunResult {
   std::string output;   // standard output and standard error together
 };
 
+// Runs a shell command line; its exit status (128 + signal when killed) and
+// its standard output.
+RunResult RunCommand(const std::string& commandLine);
+
 // Writes the script into the sandbox and runs
 // `ornamenta --headless --script <script> [extraArgs]` with the sandbox as
 // current directory.
