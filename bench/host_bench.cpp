@@ -1,0 +1,60 @@
+// What the hosts cost the program: composing one presented frame (the work
+// behind every present, at most about 70 a second in the window), one
+// headless poll, and one shot written as PNG.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "platform/host_internal.h"
+#include "platform/png.h"
+
+namespace {
+
+void BusyScreen() {
+  InstallTestHost();
+  for (int y = 0; y < ScreenHeight; ++y) {
+    for (int x = 0; x < ScreenWidth; ++x) {
+      PutPixel(x, y, (x * 7 + y * 3) % 16);
+    }
+  }
+}
+
+void BM_ComposeFrameWithCursor(benchmark::State& state) {
+  BusyScreen();
+  CursorImage image{};
+  image.cursorMask[3] = 0x7000;
+  SetCursorOverlay(true, image);
+  std::vector<uint32_t> rgb;
+  for (auto _ : state) {
+    ComposeFrame(CurrentHost(), true, rgb);
+    benchmark::DoNotOptimize(rgb.data());
+  }
+}
+BENCHMARK(BM_ComposeFrameWithCursor)->Unit(benchmark::kMillisecond);
+
+void BM_HeadlessKeyboardPoll(benchmark::State& state) {
+  InstallTestHost();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(KeyPressed());
+  }
+}
+BENCHMARK(BM_HeadlessKeyboardPoll);
+
+void BM_WriteShot(benchmark::State& state) {
+  BusyScreen();
+  std::vector<uint32_t> rgb;
+  ComposeFrame(CurrentHost(), false, rgb);
+  const std::string path = "/tmp/orn_host_bench_" + std::to_string(getpid()) + ".png";
+  std::string error;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(WritePng(path, rgb, ScreenWidth, ScreenHeight, error));
+  }
+  unlink(path.c_str());
+}
+BENCHMARK(BM_WriteShot)->Unit(benchmark::kMillisecond);
+
+}  // namespace
