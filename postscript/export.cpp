@@ -60,11 +60,11 @@ std::string Reason(PsFailure failure) {
 
 // "Cannot write PS\X.PS: access denied (5)"; a long path keeps its end, which
 // holds the name the user typed.
-std::string FailureMessage(const std::string& path, PsFailure failure) {
+std::string FailureMessage(const std::string& path, const std::string& reason) {
   const std::string head = "Cannot write ";
-  const std::string tail = ": " + Reason(failure) + " (" + std::to_string(failure.code) + ")";
+  const std::string tail = ": " + reason;
   std::string shown = path;
-  size_t room = MessageWidth - head.size() - tail.size();
+  const size_t room = MessageWidth - head.size() - tail.size();
   if (shown.size() > room) {
     shown = "..." + shown.substr(shown.size() - (room - 3));
   }
@@ -89,15 +89,11 @@ void WriteSamples(bool colour) {
   Line(ProgressX, PatternTop, ProgressX, PatternBottom);
 }
 
-}  // namespace
-
-bool ExportPatternPage(const std::string& name) {
-  const std::string path = "PS\\" + name;
-  MakePsDirectory();
+// The whole page; the first failure of the file, if any.
+PsFailure WritePage(const std::string& path) {
   PsOpen(path, " Created By Quorvel's ORNAMENTA ", " ");
   if (PsError().code != 0) {
-    ShowMessage(FailureMessage(path, PsError()));
-    return false;
+    return PsError();  // nothing drawn, nothing created
   }
   PsDefineRectangle();
   PsSetFont("Times-BoldItalic", 30);
@@ -122,12 +118,33 @@ bool ExportPatternPage(const std::string& name) {
   WriteSamples(State.ColourOutput);
   PsClose();
   ShowMouse();
-  PsFailure failure = PsError();
+  return PsError();
+}
+
+}  // namespace
+
+bool WritePatternPage(const std::string& path, std::string& error) {
+  const PsFailure failure = WritePage(path);
   if (failure.code == 0) {
     return true;
   }
-  int eraseError = 0;
-  EraseFile(path, eraseError);
-  ShowMessage(FailureMessage(path, failure));
+  // A file that could not be created is not ours to remove: it may be an
+  // older page that is read-only.
+  if (failure.step != PsStep::Create) {
+    int eraseError = 0;
+    EraseFile(path, eraseError);
+  }
+  error = Reason(failure) + " (" + std::to_string(failure.code) + ")";
+  return false;
+}
+
+bool ExportPatternPage(const std::string& name) {
+  const std::string path = "PS\\" + name;
+  MakePsDirectory();
+  std::string reason;
+  if (WritePatternPage(path, reason)) {
+    return true;
+  }
+  ShowMessage(FailureMessage(path, reason));
   return false;
 }

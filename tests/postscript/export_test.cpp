@@ -246,6 +246,22 @@ TEST_F(ExportTest, MissingPsDirectoryIsCreatedAndAnyCaseIsFound) {
   EXPECT_NE(stat("PS", &info), 0);
 }
 
+// Without a screen to talk on: the same page to a host path, or the reason.
+TEST_F(ExportTest, WritesThePageToAnyPathOrGivesTheReason) {
+  ASSERT_TRUE(ExportPatternPage("ABC.PS"));
+  std::string error;
+  ASSERT_TRUE(WritePatternPage(dir_ + "/elsewhere.ps", error)) << error;
+  EXPECT_EQ(ReadFile("elsewhere.ps"), ReadFile("PS/ABC.PS"));
+
+  EXPECT_FALSE(WritePatternPage(dir_ + "/missing/page.ps", error));
+  EXPECT_EQ(error, "path not found (3)");
+  ASSERT_EQ(symlink("/dev/full", "full.ps"), 0);
+  EXPECT_FALSE(WritePatternPage("full.ps", error));
+  EXPECT_EQ(error, "write failure (101)");
+  struct stat info;
+  EXPECT_NE(lstat("full.ps", &info), 0);
+}
+
 // Each way of failing: false, no file of the name left behind, and a message
 // box naming the file and the reason, shortened to fit the box.
 TEST_F(ExportTest, FailuresAreReportedAndLeaveNoFile) {
