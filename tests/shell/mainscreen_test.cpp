@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/palette.h"
+#include "same_screen.h"
 #include "shell/startup.h"
 
 namespace {
@@ -21,19 +22,6 @@ std::vector<uint8_t> Screen() {
 }
 
 int Pixel(int x, int y) { return ScreenPixels()[y * ScreenWidth + x]; }
-
-// Screen positions where two screens differ, as "(x,y)" text for a failure message.
-std::string Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  std::string text;
-  int shown = 0;
-  for (size_t i = 0; i < a.size() && shown < 10; ++i) {
-    if (a[i] != b[i]) {
-      text += "(" + std::to_string(i % ScreenWidth) + "," + std::to_string(i / ScreenWidth) + ") ";
-      ++shown;
-    }
-  }
-  return text;
-}
 
 class MainScreenTest : public ::testing::Test {
  protected:
@@ -71,7 +59,7 @@ TEST_F(MainScreenTest, TitleStarsAreTheFirst900DrawsInTheBand) {
   }
   DrawTitleStars();
   EXPECT_EQ(RandomSeed, 0xF3DBFD1Cu);
-  EXPECT_EQ(Screen(), expected) << Differences(Screen(), expected);
+  EXPECT_TRUE(SameScreen(Screen(), expected));
   EXPECT_EQ(RandomDraw(17), 16);  // the start group is p6mm
 }
 
@@ -85,7 +73,7 @@ TEST_F(MainScreenTest, GridToggleChangesOnlyItsBox) {
   EXPECT_EQ(Pixel(96, 129), 3);  // group 2 keeps its colours
   ToggleGroupGrid(3);
   EXPECT_EQ(State.GridFlags[3], 1);
-  EXPECT_EQ(Screen(), before) << Differences(Screen(), before);
+  EXPECT_TRUE(SameScreen(Screen(), before));
 }
 
 TEST_F(MainScreenTest, MarkerMovesBesideTheGroup) {
@@ -101,7 +89,7 @@ TEST_F(MainScreenTest, MarkerMovesBesideTheGroup) {
   for (int y = 0; y < ScreenHeight; ++y) {
     after[y * ScreenWidth + 57] = before[y * ScreenWidth + 57];
   }
-  EXPECT_EQ(after, before) << Differences(after, before);
+  EXPECT_TRUE(SameScreen(after, before));
 }
 
 TEST_F(MainScreenTest, ClockRedrawsOnlyWhenTheMinuteChanges) {

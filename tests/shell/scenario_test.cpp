@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "same_screen.h"
+
 namespace {
 
 using Image = std::vector<uint8_t>;
@@ -31,23 +33,6 @@ std::string ShotAfter(const std::string& name) {
 }
 
 int At(const Image& shot, int x, int y) { return shot[y * 640 + x]; }
-
-// The first places where two shots differ, for a failure message.
-std::string Differences(const Image& a, const Image& b) {
-  if (a.size() != b.size()) {
-    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
-  }
-  std::string text;
-  int shown = 0;
-  for (size_t i = 0; i < a.size() && shown < 8; ++i) {
-    if (a[i] != b[i]) {
-      text += "(" + std::to_string(i % 640) + "," + std::to_string(i / 640) +
-              "): " + std::to_string(a[i]) + " vs " + std::to_string(b[i]) + "  ";
-      ++shown;
-    }
-  }
-  return text;
-}
 
 // The group whose marker stands at x = 57, or 0 when there is none or more than one.
 int MarkedGroup(const Image& shot) {
@@ -201,14 +186,14 @@ TEST_F(ShellScenario, GroupCellsSelectByRowWhateverTheButtonOrEnter) {
   EXPECT_EQ(MarkedGroup(shots[0]), 1);
   EXPECT_EQ(MarkedGroup(shots[1]), 2);
   EXPECT_EQ(MarkedGroup(shots[2]), 17);
-  EXPECT_EQ(shots[3], shots[2]) << Differences(shots[3], shots[2]);
+  EXPECT_TRUE(SameScreen(shots[3], shots[2]));
   EXPECT_EQ(MarkedGroup(shots[4]), 10);
   EXPECT_EQ(MarkedGroup(shots[5]), 12);
   // Each selection renders its group: p1, p2 and p6mm give three different pictures,
   // and selecting the start group again gives the start picture.
   EXPECT_NE(PatternWindow(shots[0]), PatternWindow(shots[1]));
   EXPECT_NE(PatternWindow(shots[0]), PatternWindow(shots[2]));
-  EXPECT_EQ(shots[2], StartScreen()) << Differences(shots[2], StartScreen());
+  EXPECT_TRUE(SameScreen(shots[2], StartScreen()));
 }
 
 TEST_F(ShellScenario, GridBoxesToggleFromTheirFirstRow) {
@@ -218,7 +203,7 @@ TEST_F(ShellScenario, GridBoxesToggleFromTheirFirstRow) {
                       ShotAfter("g1.png") + Click(98, 467) + ShotAfter("g17.png") + Click(98, 105) +
                       ShotAfter("back.png"),
                   {"above.png", "g1.png", "g17.png", "back.png"});
-  EXPECT_EQ(shots[0], StartScreen()) << Differences(shots[0], StartScreen());
+  EXPECT_TRUE(SameScreen(shots[0], StartScreen()));
   EXPECT_EQ(At(shots[1], 94, 105), 7);
   EXPECT_EQ(At(shots[1], 96, 107), 8);
   EXPECT_EQ(At(shots[2], 96, 459), 8);
@@ -244,7 +229,7 @@ TEST_F(ShellScenario, ExitOnlyFromItsOwnArea) {
                   std::string(Start) + Click(539, 5) + ShotAfter("stays.png") + Click(540, 16) +
                       "wait 5000\nshot after.png\n",
                   {"stays.png", "after.png"}, &run);
-  EXPECT_EQ(shots[0], StartScreen()) << Differences(shots[0], StartScreen());
+  EXPECT_TRUE(SameScreen(shots[0], StartScreen()));
   EXPECT_TRUE(shots[1].empty());
   EXPECT_EQ(run.output, "");
 }
@@ -297,7 +282,7 @@ TEST_F(ShellScenario, MissingConfigurationStartsWithTheShippedSettings) {
   std::remove(box_.Path("system/tilmap.cfg").c_str());
   const std::vector<Image> shots =
       RunAndShoot(box_, std::string(Start) + ShotAfter("start.png"), {"start.png"}, &run);
-  EXPECT_EQ(shots[0], StartScreen()) << Differences(shots[0], StartScreen());
+  EXPECT_TRUE(SameScreen(shots[0], StartScreen()));
   EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
   EXPECT_NE(run.output.find("system\\tilmap.cfg"), std::string::npos) << run.output;
 }
@@ -315,24 +300,32 @@ int YellowInCaption(const Image& shot, int row) {
   return yellow;
 }
 
+// Every way out of the dialog that keeps the settings gives the start screen back.
 TEST_F(ShellScenario, OptionsCancelRestoresScreenAndSettings) {
-  const std::string openOptions = Click(250, 465);
-  const std::vector<Image> shots = RunAndShoot(
-      box_,
-      std::string(Start) + openOptions + Settle + "move 250 374\n" + ShotAfter("row3.png") +
-          "move 250 402\n" + ShotAfter("row5.png") + OptionsRowClick(2) + Settle +
-          "type 45\nkey enter\n" + Settle + OptionsRowClick(1) + ShotAfter("cancel.png") +
-          Click(30, 472) + ShotAfter("again.png") + openOptions + Settle + "key escape\n" +
-          ShotAfter("escape.png"),
-      {"row3.png", "row5.png", "cancel.png", "again.png", "escape.png"});
+  const std::string openOptions = Click(250, 465) + Settle;
+  const std::vector<Image> shots =
+      RunAndShoot(box_,
+                  std::string(Start) + openOptions + "move 250 374\n" + ShotAfter("row3.png") +
+                      "move 250 402\n" + ShotAfter("row5.png") + OptionsRowClick(2) + Settle +
+                      "type 45\nkey enter\n" + Settle + OptionsRowClick(1) +
+                      ShotAfter("cancel.png") + Click(30, 472) + ShotAfter("again.png") +
+                      // Escape cancels; okay without changes renders the same picture.
+                      openOptions + "key escape\n" + ShotAfter("escape.png") + openOptions +
+                      OptionsRowClick(0) + ShotAfter("okay.png") +
+                      // Enter acts on the row under the cursor.
+                      openOptions + "move 250 360\nkey enter\n" + ShotAfter("prompt.png") +
+                      "type 45\nkey enter\n" + Settle + "key escape\n" + ShotAfter("keys.png"),
+                  {"row3.png", "row5.png", "prompt.png", "cancel.png", "again.png", "escape.png",
+                   "okay.png", "keys.png"});
   EXPECT_EQ(At(shots[0], 211, 325), 11);  // the first row's frame
   EXPECT_GT(YellowInCaption(shots[0], 3), 0);
   EXPECT_EQ(YellowInCaption(shots[0], 5), 0);
   EXPECT_EQ(YellowInCaption(shots[1], 3), 0);
   EXPECT_GT(YellowInCaption(shots[1], 5), 0);
-  for (size_t i = 2; i < shots.size(); ++i) {
-    EXPECT_EQ(shots[i], StartScreen())
-        << "shot " << i << ": " << Differences(shots[i], StartScreen());
+  EXPECT_EQ(At(shots[2], 118, 218), 13);  // the prompt box's outer frame
+  EXPECT_EQ(At(shots[2], 125, 225), 8);   // and its body
+  for (size_t i = 3; i < shots.size(); ++i) {
+    EXPECT_TRUE(SameScreen(shots[i], StartScreen())) << "shot " << i;
   }
 }
 
@@ -349,8 +342,33 @@ TEST_F(ShellScenario, OptionsOkayRendersWithTheNewGridFactor) {
   configured.Write("system/tilmap.cfg", config);
   const std::vector<Image> expected =
       RunAndShoot(configured, std::string(Start) + ShotAfter("start.png"), {"start.png"});
-  EXPECT_EQ(shots[0], expected[0]) << Differences(shots[0], expected[0]);
+  EXPECT_TRUE(SameScreen(shots[0], expected[0]));
   EXPECT_NE(PatternWindow(shots[0]), PatternWindow(StartScreen()));
+}
+
+// The export prompt: ".PS" is added only where the name holds none.
+TEST_F(ShellScenario, ExportNamesGetPsAppendedOnce) {
+  RunAndShoot(box_,
+              std::string(Start) + Click(30, 45) + Settle + "type x.ps\nkey enter\n" + Settle +
+                  Click(80, 45) + Settle + "type y\nkey enter\n" + Settle,
+              {});
+  EXPECT_TRUE(box_.Exists("PS/X.PS"));
+  EXPECT_FALSE(box_.Exists("PS/X.PS.PS"));
+  EXPECT_TRUE(box_.Exists("PS/Y.PS"));
+}
+
+// A failed export has told the user so; no "Done !" may follow it.
+TEST_F(ShellScenario, FailedExportShowsNoDone) {
+  std::remove(box_.Path("PS").c_str());
+  box_.Write("PS", "a file where the directory should be");
+  // The button is held on the paper from the message's end through the shot,
+  // so the shot falls where a "Done !" notice would stand.
+  const std::vector<Image> shots =
+      RunAndShoot(box_,
+                  std::string(Start) + Click(80, 45) + Settle + "type abc\nkey enter\n" + Settle +
+                      "press 400 200\nwait 700\nshot after.png\nrelease\n",
+                  {"after.png"});
+  EXPECT_TRUE(SameScreen(shots[0], StartScreen()));
 }
 
 }  // namespace
