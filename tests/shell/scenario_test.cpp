@@ -71,6 +71,14 @@ bool Uniform(const Image& pixels, int colour) {
   return true;
 }
 
+// Puts a new value on the line after a key line of the box's configuration.
+void SetConfigValue(const Sandbox& box, const std::string& keyLine, const std::string& value) {
+  std::string config = box.Read("system/tilmap.cfg");
+  const size_t start = config.find(keyLine + "\r\n") + keyLine.size() + 2;
+  config.replace(start, config.find("\r\n", start) - start, value);
+  box.Write("system/tilmap.cfg", config);
+}
+
 // Runs the script in the box and reads back the named shots (empty when missing).
 std::vector<Image> RunAndShoot(const Sandbox& box, const std::string& script,
                                const std::vector<std::string>& shots, RunResult* result = nullptr) {
@@ -248,9 +256,7 @@ TEST_F(ShellScenario, PaperSwatchStepsThroughSixteenColours) {
 }
 
 TEST_F(ShellScenario, ConfiguredPaperAboveFifteenStepsToBlack) {
-  std::string config = box_.Read("system/tilmap.cfg");
-  config.replace(config.find("\r\n15\r\n"), 6, "\r\n20\r\n");
-  box_.Write("system/tilmap.cfg", config);
+  SetConfigValue(box_, "[paper color 0-15]", "20");
   const std::vector<Image> shots =
       RunAndShoot(box_, std::string(Start) + Click(98, 80) + ShotAfter("one.png"), {"one.png"});
   EXPECT_EQ(At(shots[0], 97, 80), 0);
@@ -258,9 +264,7 @@ TEST_F(ShellScenario, ConfiguredPaperAboveFifteenStepsToBlack) {
 }
 
 TEST_F(ShellScenario, ConfiguredPaperColourFillsPaperAndSwatch) {
-  std::string config = box_.Read("system/tilmap.cfg");
-  config.replace(config.find("[paper color 0-15]\r\n15"), 22, "[paper color 0-15]\r\n4");
-  box_.Write("system/tilmap.cfg", config);
+  SetConfigValue(box_, "[paper color 0-15]", "4");
   const std::vector<Image> shots =
       RunAndShoot(box_, std::string(Start) + ShotAfter("start.png"), {"start.png"});
   EXPECT_EQ(At(shots[0], 97, 80), 4);
@@ -337,9 +341,7 @@ TEST_F(ShellScenario, OptionsOkayRendersWithTheNewGridFactor) {
                   {"okay.png"});
   // The same picture as a start with 45 pixels per unit in the configuration.
   Sandbox configured;
-  std::string config = configured.Read("system/tilmap.cfg");
-  config.replace(config.find("[grid factor]\r\n30"), 17, "[grid factor]\r\n45");
-  configured.Write("system/tilmap.cfg", config);
+  SetConfigValue(configured, "[grid factor]", "45");
   const std::vector<Image> expected =
       RunAndShoot(configured, std::string(Start) + ShotAfter("start.png"), {"start.png"});
   EXPECT_TRUE(SameScreen(shots[0], expected[0]));
