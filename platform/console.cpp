@@ -54,7 +54,7 @@ PointerState PollPointer() {
 
 std::vector<ButtonPress> TakeButtonPresses() {
   Host& host = CurrentHost();
-  host.Poll(PollKind::Pointer);
+  host.Poll(PollKind::Presses);
   std::vector<ButtonPress> taken;
   taken.swap(host.presses);
   if (!host.HasPointer()) {

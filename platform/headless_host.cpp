@@ -211,6 +211,8 @@ class HeadlessHost : public Host {
     }
     NoteIdleKeyboard(kind, exhausted);
     Service(true);
+    // Only a poll that reads the buttons sees a click: the press record that a
+    // press-count call takes first must not release it before it is read.
     if (kind == PollKind::Pointer && clickButton_ >= 0 && (buttons & (1 << clickButton_)) != 0) {
       clickSeen_ = true;
     }
