@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/host_internal.h"
+#include "shell/batch.h"
 #include "shell/startup.h"
 
 namespace {
@@ -102,6 +103,9 @@ std::unique_ptr<Host> StartHost(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && IsBatchCommand(argv[1])) {
+    ExitProgram(RunBatchCommand(argc, argv));
+  }
   Options options;
   std::string error;
   if (!ParseArguments(argc, argv, options, error)) {
@@ -110,6 +114,7 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(Usage, stdout);
+    std::fputs(BatchUsage, stdout);
     return 0;
   }
   InstallHost(StartHost(options));

@@ -1,0 +1,386 @@
+// The batch commands. They set up the same state the interactive program has
+// after selecting a group (configuration, motif, group entry), draw with the
+// renderer into the framebuffer of a headless host, and take the pattern
+// window from there, so the files hold exactly what the screen would show.
+#include "shell/batch.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "engine/groupcheck.h"
+#include "engine/groupdb.h"
+#include "engine/renderer.h"
+#include "engine/state.h"
+#include "motif/motiffile.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "platform/palette.h"
+#include "platform/png.h"
+#include "postscript/export.h"
+#include "shell/config.h"
+
+const char BatchUsage[] =
+    "\n"
+    "batch commands (no window; the settings, database and motif are read as at start):\n"
+    "  ornamenta render --group SYMBOL [--config FILE] [--database FILE] [--motif FILE]\n"
+    "                   [--png OUT.png] [--ps OUT.ps] [--grey]\n"
+    "      the motif in one group (p1 .. p6mm) as the program draws it after selecting\n"
+    "      that group: --png writes the 513 x 417 pattern window, --ps the page that\n"
+    "      \"Col\" writes (with --grey, the page of \"B/W\"); at least one of the two\n"
+    "  ornamenta sheet [--config FILE] [--database FILE] [--motif FILE] --png OUT.png\n"
+    "      the motif in all 17 groups on one PNG, five columns, each window with its\n"
+    "      group symbol beneath\n"
+    "  ornamenta check-database [FILE]\n"
+    "      checks every group entry of a database (default system/tilmap.dat), one line\n"
+    "      per group; exit status 1 when any entry is wrong\n"
+    "\n"
+    "  --config FILE      settings (default system/tilmap.cfg)\n"
+    "  --database FILE    group database (default system/tilmap.dat)\n"
+    "  --motif FILE       a motif file, path as given (default: the configuration's start\n"
+    "                     motif in the MOTIF directory)\n"
+    "\n"
+    "exit status: 0 done, 1 a file could not be read or written, 2 a bad command line;\n"
+    "output files are written whole or not at all.\n";
+
+namespace {
+
+constexpr int ExitDone = 0;
+constexpr int ExitFile = 1;
+constexpr int ExitUsage = 2;
+
+constexpr int WindowWidth = PatternRight - PatternLeft + 1;   // 513
+constexpr int WindowHeight = PatternBottom - PatternTop + 1;  // 417
+
+// The sheet: panels in five columns with a margin around each and the group
+// symbol on a band beneath it.
+constexpr int SheetColumns = 5;
+constexpr int SheetRows = (GroupCount + SheetColumns - 1) / SheetColumns;
+constexpr int SheetMargin = 10;
+constexpr int LabelBand = 14;
+constexpr int SheetBackground = 8;  // dark grey, as behind the program's own panels
+constexpr int LabelColour = 15;
+constexpr int CellWidth = WindowWidth + SheetMargin;
+constexpr int CellHeight = WindowHeight + LabelBand + SheetMargin;
+constexpr int SheetWidth = SheetColumns * CellWidth + SheetMargin;
+constexpr int SheetHeight = SheetRows * CellHeight + SheetMargin;
+
+struct BatchOptions {
+  std::string command;
+  std::string group;
+  std::string config = "system/tilmap.cfg";
+  std::string database = "system/tilmap.dat";
+  std::string motif;  // empty: the configuration's start motif
+  std::string png;
+  std::string ps;
+  bool grey = false;
+  std::string databaseArgument;  // check-database's optional FILE
+};
+
+int Complain(int status, const std::string& text) {
+  std::fprintf(stderr, "ornamenta: %s\n", text.c_str());
+  return status;
+}
+
+bool Readable(const std::string& path) {
+  std::string bytes;
+  return !path.empty() && ReadWholeFile(path, bytes);
+}
+
+int GroupNumber(const std::string& symbol) {
+  for (int g = 1; g <= GroupCount; ++g) {
+    if (symbol == GroupNames[g]) {
+      return g;
+    }
+  }
+  return 0;
+}
+
+// Which options each command takes; everything else is a usage error.
+bool Takes(const std::string& command, const std::string& option) {
+  static const char* const RenderOptions[] = {"--group", "--config", "--database", "--motif",
+                                              "--png",   "--ps",     "--grey"};
+  static const char* const SheetOptions[] = {"--config", "--database", "--motif", "--png"};
+  if (command == "render") {
+    for (const char* known : RenderOptions) {
+      if (option == known) {
+        return true;
+      }
+    }
+  } else if (command == "sheet") {
+    for (const char* known : SheetOptions) {
+      if (option == known) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::string* ValueSlot(BatchOptions& options, const std::string& option) {
+  if (option == "--group") {
+    return &options.group;
+  }
+  if (option == "--config") {
+    return &options.config;
+  }
+  if (option == "--database") {
+    return &options.database;
+  }
+  if (option == "--motif") {
+    return &options.motif;
+  }
+  if (option == "--png") {
+    return &options.png;
+  }
+  if (option == "--ps") {
+    return &options.ps;
+  }
+  return nullptr;
+}
+
+// False with a one-line reason when the command line cannot be used.
+bool ParseBatchArguments(int argc, char** argv, BatchOptions& options, std::string& error) {
+  options.command = argv[1];
+  for (int i = 2; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (options.command == "check-database") {
+      if (argument.rfind("--", 0) == 0 || !options.databaseArgument.empty()) {
+        error = "check-database takes one optional FILE, not \"" + argument + "\"";
+        return false;
+      }
+      options.databaseArgument = argument;
+      continue;
+    }
+    if (!Takes(options.command, argument)) {
+      error = options.command + ": unknown argument \"" + argument + "\" (see ornamenta --help)";
+      return false;
+    }
+    if (argument == "--grey") {
+      options.grey = true;
+      continue;
+    }
+    if (i + 1 >= argc || std::strlen(argv[i + 1]) == 0) {
+      error = argument + " needs a value";
+      return false;
+    }
+    *ValueSlot(options, argument) = argv[++i];
+  }
+  if (options.command == "render") {
+    if (options.group.empty()) {
+      error = "render needs --group SYMBOL";
+      return false;
+    }
+    if (GroupNumber(options.group) == 0) {
+      error = "unknown group symbol \"" + options.group + "\" (p1, p2, pm, ... p6mm)";
+      return false;
+    }
+    if (options.png.empty() && options.ps.empty()) {
+      error = "render needs --png OUT.png or --ps OUT.ps (or both)";
+      return false;
+    }
+  }
+  if (options.command == "sheet" && options.png.empty()) {
+    error = "sheet needs --png OUT.png";
+    return false;
+  }
+  return true;
+}
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Writes through a temporary name beside the output and renames it, so the
+// output is whole or absent.
+bool WriteWhole(const std::string& out,
+                const std::function<bool(const std::string& temporary, std::string& error)>& write,
+                std::string& error) {
+  const std::string temporary = out + ".part" + std::to_string(getpid());
+  if (!write(temporary, error)) {
+    std::remove(temporary.c_str());
+    return false;
+  }
+  if (std::rename(temporary.c_str(), out.c_str()) != 0) {
+    error = std::strerror(errno);
+    std::remove(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The settings, the motif and the screen, as after start-up but before any
+// group is drawn. Returns an exit status.
+int PrepareState(const BatchOptions& options) {
+  if (!Readable(options.config)) {
+    return Complain(ExitFile, "cannot read the configuration " + options.config);
+  }
+  if (!Readable(options.database)) {
+    return Complain(ExitFile, "cannot read the group database " + options.database);
+  }
+  InstallTestHost();
+  ResetProgramState();
+  ReadConfigFrom(options.config);
+  if (options.motif.empty()) {
+    const std::string path = "MOTIF\\" + State.MotifName;
+    if (!Readable(HostPath(path))) {
+      return Complain(ExitFile, "cannot read the start motif " + HostPath(path));
+    }
+    ReadMotifFile(State.MotifName);
+  } else {
+    if (!Readable(options.motif)) {
+      return Complain(ExitFile, "cannot read the motif " + options.motif);
+    }
+    State.MotifName = BaseName(options.motif);
+    ReadMotifPath(options.motif);
+  }
+  return ExitDone;
+}
+
+// The group drawn as the command loop draws it after a click on its name.
+void RenderGroup(const BatchOptions& options, int group) {
+  State.CurrentGroup = static_cast<uint8_t>(group);
+  LoadGroupFrom(options.database, GroupKey(group));
+  RenderPattern();
+}
+
+// Pixels of the screen as RGB, in the colours the user sees.
+void CopyScreen(int left, int top, int width, int height, std::vector<uint32_t>& out, int outWidth,
+                int outX, int outY) {
+  const uint8_t* screen = ScreenPixels();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int colour = screen[(top + y) * ScreenWidth + left + x];
+      out[(outY + y) * outWidth + outX + x] = PresentedRgb(colour);
+    }
+  }
+}
+
+bool WriteWindowPng(const std::string& out, std::string& error) {
+  std::vector<uint32_t> rgb(WindowWidth * WindowHeight);
+  CopyScreen(PatternLeft, PatternTop, WindowWidth, WindowHeight, rgb, WindowWidth, 0, 0);
+  return WriteWhole(
+      out,
+      [&](const std::string& temporary, std::string& why) {
+        return WritePng(temporary, rgb, WindowWidth, WindowHeight, why);
+      },
+      error);
+}
+
+int Render(const BatchOptions& options) {
+  const int status = PrepareState(options);
+  if (status != ExitDone) {
+    return status;
+  }
+  RenderGroup(options, GroupNumber(options.group));
+  std::string error;
+  if (!options.png.empty() && !WriteWindowPng(options.png, error)) {
+    return Complain(ExitFile, "cannot write " + options.png + ": " + error);
+  }
+  if (!options.ps.empty()) {
+    State.ColourOutput = !options.grey;
+    if (!WriteWhole(options.ps, WritePatternPage, error)) {
+      return Complain(ExitFile, "cannot write " + options.ps + ": " + error);
+    }
+  }
+  return ExitDone;
+}
+
+// The symbol centred on the label band, drawn with the screen's own font in a
+// scratch strip of the screen and copied from there.
+void DrawSheetLabel(const std::string& symbol, std::vector<uint32_t>& sheet, int x, int y) {
+  SetViewport(0, 0, ScreenWidth - 1, ScreenHeight - 1);
+  SetFillColor(SheetBackground);
+  Bar(PatternLeft, PatternTop, PatternRight, PatternTop + LabelBand - 1);
+  SetColor(LabelColour);
+  const int textWidth = 8 * static_cast<int>(symbol.size());
+  OutTextXY(PatternLeft + (WindowWidth - textWidth) / 2, PatternTop + (LabelBand - 8) / 2, symbol);
+  CopyScreen(PatternLeft, PatternTop, WindowWidth, LabelBand, sheet, SheetWidth, x, y);
+}
+
+int Sheet(const BatchOptions& options) {
+  const int status = PrepareState(options);
+  if (status != ExitDone) {
+    return status;
+  }
+  std::vector<uint32_t> sheet(SheetWidth * SheetHeight, PresentedRgb(SheetBackground));
+  for (int g = 1; g <= GroupCount; ++g) {
+    const int x = SheetMargin + ((g - 1) % SheetColumns) * CellWidth;
+    const int y = SheetMargin + ((g - 1) / SheetColumns) * CellHeight;
+    RenderGroup(options, g);
+    CopyScreen(PatternLeft, PatternTop, WindowWidth, WindowHeight, sheet, SheetWidth, x, y);
+    DrawSheetLabel(GroupNames[g], sheet, x, y + WindowHeight);
+  }
+  std::string error;
+  const bool written = WriteWhole(
+      options.png,
+      [&](const std::string& temporary, std::string& why) {
+        return WritePng(temporary, sheet, SheetWidth, SheetHeight, why);
+      },
+      error);
+  if (!written) {
+    return Complain(ExitFile, "cannot write " + options.png + ": " + error);
+  }
+  return ExitDone;
+}
+
+std::string Describe(const GroupCheckReport& report, const std::string& symbol) {
+  char lattice[96];
+  std::snprintf(lattice, sizeof lattice, "a=%g b=%g gamma=%g, %d operations",
+                static_cast<double>(report.lattice.a), static_cast<double>(report.lattice.b),
+                static_cast<double>(report.lattice.gamma), report.opCount);
+  std::string line = symbol + std::string(6 - symbol.size(), ' ');
+  if (!report.found) {
+    return line + "missing: " + report.faults.front();
+  }
+  line += std::string(lattice) + ": ";
+  if (report.ok) {
+    return line + "right";
+  }
+  line += "WRONG";
+  for (const std::string& fault : report.faults) {
+    line += "; " + fault;
+  }
+  return line;
+}
+
+int CheckDatabase(const BatchOptions& options) {
+  const std::string path =
+      options.databaseArgument.empty() ? options.database : options.databaseArgument;
+  if (!Readable(path)) {
+    return Complain(ExitFile, "cannot read the group database " + path);
+  }
+  bool allRight = true;
+  for (int g = 1; g <= GroupCount; ++g) {
+    const GroupCheckReport report = CheckGroupEntry(path, GroupNames[g]);
+    allRight = allRight && report.ok;
+    std::printf("%s\n", Describe(report, GroupNames[g]).c_str());
+  }
+  return allRight ? ExitDone : ExitFile;
+}
+
+}  // namespace
+
+bool IsBatchCommand(const std::string& word) {
+  return word == "render" || word == "sheet" || word == "check-database";
+}
+
+int RunBatchCommand(int argc, char** argv) {
+  BatchOptions options;
+  std::string error;
+  if (!ParseBatchArguments(argc, argv, options, error)) {
+    return Complain(ExitUsage, error);
+  }
+  if (options.command == "render") {
+    return Render(options);
+  }
+  if (options.command == "sheet") {
+    return Sheet(options);
+  }
+  return CheckDatabase(options);
+}
