@@ -129,9 +129,9 @@ TEST_F(FileSelectorTest, AtMost150NamesIn39Rows) {
   EXPECT_EQ(Select(Click(510, 479)), "KEEP");  // the last row the range allows: entry 156
 }
 
-TEST_F(FileSelectorTest, MouseRangeIsFreedAfterwards) {
+TEST_F(FileSelectorTest, ScriptClickPicksAndTheMouseRangeIsFreedAfterwards) {
   AddFile("A.MTF");
-  Select(Click(60, 97));
+  EXPECT_EQ(Select("click 60 97\n"), "A.MTF");
   FinishClick();
   Feed("move 0 0\n");
   int buttons = 0, x = -1, y = -1;

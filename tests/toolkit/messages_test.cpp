@@ -35,6 +35,7 @@ TEST_F(MessagesTest, MessageEndsOnAnyButtonOrAWaitingKeyAndPutsTheScreenBack) {
   const Case cases[] = {
       {Click(300, 200, "left"), false},
       {Click(300, 200, "right"), false},
+      {"click 300 200\n", false},  // the script's click: released after the first poll that saw it
       {"key x\n", true},
   };
   for (const Case& c : cases) {
