@@ -1,0 +1,271 @@
+// The batch commands against the interactive program: a rendered window must
+// be the window the user sees after selecting the group, a rendered page the
+// page "Col" or "B/W" writes, and the database check must name real faults.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/state.h"
+#include "platform/png.h"
+#include "scenario.h"
+
+namespace {
+
+constexpr int WindowLeft = 116;
+constexpr int WindowTop = 34;
+constexpr int WindowWidth = 513;
+constexpr int WindowHeight = 417;
+
+RunResult Batch(const Sandbox& box, const std::string& arguments) {
+  return RunCommand("cd '" + box.dir + "' && '" + std::string(ORN_BINARY) + "' " + arguments +
+                    " 2>&1");
+}
+
+std::vector<uint32_t> LoadPng(const std::string& path, int& width, int& height) {
+  std::vector<uint32_t> rgb;
+  std::string error;
+  width = height = 0;
+  ReadPng(path, rgb, width, height, error);
+  return rgb;
+}
+
+// The click on a group's name in the list, as a hand holds it.
+std::string SelectGroup(int group) {
+  const int y = 22 * group + 88;
+  return "press 30 " + std::to_string(y) + "\nwait 100\nrelease\nwait 3000\n";
+}
+
+int GroupNumber(const std::string& symbol) {
+  for (int g = 1; g <= GroupCount; ++g) {
+    if (symbol == GroupNames[g]) {
+      return g;
+    }
+  }
+  return 0;
+}
+
+// The pattern window of a 640 x 480 shot, as RGB.
+std::vector<uint32_t> WindowOfShot(const std::string& path) {
+  int width = 0;
+  int height = 0;
+  const std::vector<uint32_t> screen = LoadPng(path, width, height);
+  std::vector<uint32_t> window;
+  if (width != 640 || height != 480) {
+    return window;
+  }
+  for (int y = 0; y < WindowHeight; ++y) {
+    for (int x = 0; x < WindowWidth; ++x) {
+      window.push_back(screen[(WindowTop + y) * width + WindowLeft + x]);
+    }
+  }
+  return window;
+}
+
+TEST(Render, PngIsTheWindowTheUserSeesAfterSelectingTheGroup) {
+  // p6mm has the most operations, cm and c2mm carry centring translations.
+  const std::vector<std::string> symbols = {"p1", "cm", "c2mm", "p4gm", "p6mm"};
+  Sandbox box;
+  std::string script = "wait 3000\n";
+  for (const std::string& symbol : symbols) {
+    script += SelectGroup(GroupNumber(symbol)) + "shot " + box.Path(symbol + ".png") + "\n";
+  }
+  ASSERT_EQ(RunScript(box, script).status, 0);
+  for (const std::string& symbol : symbols) {
+    SCOPED_TRACE(symbol);
+    const RunResult run = Batch(box, "render --group " + symbol + " --png out-" + symbol + ".png");
+    ASSERT_EQ(run.status, 0) << run.output;
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> rendered =
+        LoadPng(box.Path("out-" + symbol + ".png"), width, height);
+    EXPECT_EQ(width, WindowWidth);
+    EXPECT_EQ(height, WindowHeight);
+    EXPECT_TRUE(rendered == WindowOfShot(box.Path(symbol + ".png")));
+  }
+}
+
+TEST(Render, PsIsThePageTheExportButtonsWrite) {
+  Sandbox box;
+  const std::string script = "wait 3000\n" + SelectGroup(GroupNumber("p4gm")) +
+                             "press 80 45\nwait 100\nrelease\nwait 600\ntype abc\nkey enter\n"
+                             "wait 3000\n"
+                             "press 30 45\nwait 100\nrelease\nwait 600\ntype grey\nkey enter\n"
+                             "wait 3000\n";
+  ASSERT_EQ(RunScript(box, script).status, 0);
+  ASSERT_TRUE(box.Exists("PS/ABC.PS"));
+  ASSERT_TRUE(box.Exists("PS/GREY.PS"));
+
+  RunResult run = Batch(box, "render --group p4gm --ps colour.ps");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(box.Read("colour.ps") == box.Read("PS/ABC.PS"));
+  run = Batch(box, "render --group p4gm --ps grey.ps --grey --png grey.png");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(box.Read("grey.ps") == box.Read("PS/GREY.PS"));
+  EXPECT_TRUE(box.Exists("grey.png"));
+}
+
+TEST(Render, OtherFilesAreReadAsNamed) {
+  Sandbox box;
+  // One red dot at the corner of every cell, on a blue paper from another
+  // configuration, under p1: the window's corner is the corner of cell (0, 0).
+  box.Write("one.mtf", "    0    0    4\r\n");
+  std::string config = box.Read("system/tilmap.cfg");
+  const size_t paper = config.find("[paper color");
+  ASSERT_NE(paper, std::string::npos);
+  const size_t value = config.find('\n', paper) + 1;
+  config.replace(value, config.find('\r', value) - value, "1");
+  box.Write("other.cfg", config);
+  const RunResult run =
+      Batch(box, "render --group p1 --config other.cfg --motif one.mtf --png one.png");
+  ASSERT_EQ(run.status, 0) << run.output;
+  int width = 0;
+  int height = 0;
+  const std::vector<uint32_t> rgb = LoadPng(box.Path("one.png"), width, height);
+  ASSERT_EQ(rgb.size(), static_cast<size_t>(WindowWidth * WindowHeight));
+  EXPECT_EQ(rgb[0], 0xAA0000u);
+  EXPECT_EQ(rgb[WindowWidth * 200 + 250], 0x0000AAu);
+  EXPECT_GT(std::count(rgb.begin(), rgb.end(), 0x0000AAu), WindowWidth * WindowHeight / 2);
+}
+
+TEST(Sheet, HoldsEveryGroupsWindowWithItsSymbol) {
+  Sandbox box;
+  const RunResult run = Batch(box, "sheet --png sheet.png");
+  ASSERT_EQ(run.status, 0) << run.output;
+  int width = 0;
+  int height = 0;
+  const std::vector<uint32_t> sheet = LoadPng(box.Path("sheet.png"), width, height);
+  // Five columns and four rows of windows, each with a margin and a label band.
+  ASSERT_EQ(width, 5 * (WindowWidth + 10) + 10);
+  ASSERT_EQ(height, 4 * (WindowHeight + 14 + 10) + 10);
+  for (const std::string symbol : {"p2", "p6mm"}) {
+    SCOPED_TRACE(symbol);
+    const int g = GroupNumber(symbol);
+    ASSERT_EQ(Batch(box, "render --group " + std::string(symbol) + " --png one.png").status, 0);
+    int w = 0;
+    int h = 0;
+    const std::vector<uint32_t> window = LoadPng(box.Path("one.png"), w, h);
+    const int left = 10 + ((g - 1) % 5) * (WindowWidth + 10);
+    const int top = 10 + ((g - 1) / 5) * (WindowHeight + 14 + 10);
+    int differing = 0;
+    for (int y = 0; y < WindowHeight; ++y) {
+      for (int x = 0; x < WindowWidth; ++x) {
+        differing += sheet[(top + y) * width + left + x] != window[y * WindowWidth + x];
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    // The label band holds white glyph pixels on dark grey.
+    int white = 0;
+    for (int y = top + WindowHeight; y < top + WindowHeight + 14; ++y) {
+      for (int x = left; x < left + WindowWidth; ++x) {
+        white += sheet[y * width + x] == 0xFFFFFF;
+      }
+    }
+    EXPECT_GT(white, 8);
+  }
+}
+
+TEST(CheckDatabase, PassesTheShippedFile) {
+  Sandbox box;
+  const RunResult run = Batch(box, "check-database");
+  EXPECT_EQ(run.status, 0) << run.output;
+  int right = 0;
+  for (size_t at = run.output.find("right"); at != std::string::npos;
+       at = run.output.find("right", at + 1)) {
+    ++right;
+  }
+  EXPECT_EQ(right, GroupCount) << run.output;
+}
+
+// The shipped database with the lines of one entry replaced.
+std::string WithEntry(const std::string& database, const std::string& key,
+                      const std::string& entry) {
+  const size_t keyLine = database.find(key);
+  const size_t start = database.find('\n', keyLine) + 1;
+  const size_t end = database.find("\r\n\r\n", start);
+  return database.substr(0, start) + entry + database.substr(end);
+}
+
+std::string LineOf(const std::string& output, const std::string& symbol) {
+  const size_t at = output.find("\n" + symbol + " ");
+  if (at == std::string::npos) {
+    return output.rfind(symbol + " ", 0) == 0 ? output.substr(0, output.find('\n')) : "";
+  }
+  return output.substr(at + 1, output.find('\n', at + 1) - at - 1);
+}
+
+TEST(CheckDatabase, NamesEachFaultOfABrokenFile) {
+  Sandbox box;
+  std::string database = box.Read("system/tilmap.dat");
+  // p4mm's operations under the key of p4gm; a rhombic cell under cm whose
+  // diagonal mirror the drawn lattice does not share; a rectangular cell under
+  // p4, which a quarter turn distorts; p6 with one rotation left out.
+  database = WithEntry(database, "*p4gm*",
+                       "1.6 1.6 90\r\n8\r\nx,y,\r\n-x,-y,\r\ny,-x,\r\n-y,x,\r\n-x,y,\r\nx,-y,\r\n"
+                       "-y,-x,\r\ny,x,");
+  database = WithEntry(database, "*cm*", "1.6 1.6 75\r\n2\r\nx,y,\r\ny,x,");
+  database = WithEntry(database, "*p4*", "1.6 1.2 90\r\n4\r\nx,y,\r\n-x,-y,\r\ny,-x,\r\n-y,x,");
+  database = WithEntry(database, "*p6*",
+                       "1.8 1.8 60\r\n5\r\nx,y,\r\n-x,-y,\r\n-x+y,-x,\r\n-y,x-y,\r\nx-y,x,");
+  box.Write("broken.dat", database);
+
+  const RunResult run = Batch(box, "check-database broken.dat");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(LineOf(run.output, "p4gm").find("form p4mm"), std::string::npos) << run.output;
+  EXPECT_NE(LineOf(run.output, "cm").find("does not map the lattice onto itself"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(LineOf(run.output, "p4").find("distorts the motif"), std::string::npos) << run.output;
+  EXPECT_NE(LineOf(run.output, "p6").find("not closed"), std::string::npos) << run.output;
+  EXPECT_NE(LineOf(run.output, "p6mm").find("right"), std::string::npos) << run.output;
+}
+
+struct BadCall {
+  const char* arguments;
+  int status;
+  const char* named;  // what the one line of complaint must name
+};
+
+TEST(BatchArguments, BadCallsSayWhatIsWrongAndWriteNothing) {
+  const BadCall calls[] = {
+      {"render --png out.png", 2, "--group"},
+      {"render --group p5 --png out.png", 2, "p5"},
+      {"render --group p4", 2, "--png"},
+      {"render --group p4 --png out.png --colour", 2, "--colour"},
+      {"render --group p4 --png", 2, "--png"},
+      {"sheet --group p4 --png out.png", 2, "--group"},
+      {"sheet", 2, "--png"},
+      {"check-database a.dat b.dat", 2, "b.dat"},
+      {"render --group p4 --config none.cfg --png out.png", 1, "none.cfg"},
+      {"render --group p4 --database none.dat --png out.png", 1, "none.dat"},
+      {"render --group p4 --motif none.mtf --png out.png", 1, "none.mtf"},
+      {"sheet --motif none.mtf --png out.png", 1, "none.mtf"},
+      {"check-database none.dat", 1, "none.dat"},
+      {"render --group p4 --png nodir/out.png", 1, "nodir/out.png"},
+      {"render --group p4 --ps nodir/out.ps", 1, "nodir/out.ps"},
+  };
+  for (const BadCall& call : calls) {
+    SCOPED_TRACE(call.arguments);
+    Sandbox box;
+    const RunResult run = Batch(box, call.arguments);
+    EXPECT_EQ(run.status, call.status) << run.output;
+    EXPECT_NE(run.output.find(call.named), std::string::npos) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_FALSE(box.Exists("out.png"));
+    EXPECT_FALSE(box.Exists("out.ps"));
+    EXPECT_EQ(RunCommand("ls -A '" + box.dir + "' | wc -l").output, "3\n");
+  }
+}
+
+TEST(BatchArguments, AStartMotifThatIsMissingIsAFileError) {
+  Sandbox box;
+  RunCommand("rm '" + box.Path("MOTIF/random.mtf") + "'");
+  const RunResult run = Batch(box, "render --group p4 --png out.png");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("random.mtf"), std::string::npos) << run.output;
+  EXPECT_FALSE(box.Exists("out.png"));
+}
+
+}  // namespace
