@@ -117,8 +117,13 @@ TEST_F(EditorTest, ScreenShowsTheMotifFromItsFile) {
 
 TEST_F(EditorTest, CellsAtTheEdgesOfTheField) {
   box_.Write(StartMotif, "");
-  Run(OpenEditor + Click(117, 52) + Click(515, 450) + Click(116, 51) + Click(516, 451) +
-      Click(117, 451) + Click(116, 52) + Shot("edges.png") + Save + Settle);
+  // Just outside the field first: nothing is painted or stored.
+  Run(OpenEditor + Click(116, 51) + Click(116, 52) + Click(117, 51) + Click(516, 451) +
+      Click(516, 450) + Click(515, 451) + Shot("outside.png") + Click(117, 52) + Click(515, 450) +
+      Shot("edges.png") + Save + Settle);
+  ExpectGolden("outside.png", 525, 252, 633, 280, "motif_no_dots");
+  EXPECT_EQ(Pixel("outside.png", 118, 53), 0);
+  EXPECT_EQ(Pixel("outside.png", 514, 449), 0);
   ExpectCell("edges.png", 0, 0, 15);
   ExpectCell("edges.png", 99, 99, 15);
   ExpectGolden("edges.png", 525, 252, 633, 280, "motif_two_dots");
@@ -126,7 +131,13 @@ TEST_F(EditorTest, CellsAtTheEdgesOfTheField) {
 }
 
 TEST_F(EditorTest, RecolourAndEraseEveryDotOfACell) {
-  box_.Write(StartMotif, Line(5, 5, 1) + Line(5, 5, 2) + Line(5, 5, 3) + Line(6, 6, 4));
+  // More dots in one cell than a held click repeats itself, so one click has
+  // to take them all.
+  std::string start;
+  for (int i = 0; i < 100; ++i) {
+    start += Line(5, 5, i % 16);
+  }
+  box_.Write(StartMotif, start + Line(6, 6, 4));
   Run(OpenEditor + Palette(12) + Cell(6, 6) + Eraser + Cell(5, 5) + Shot("erased.png") + Eraser +
       Cell(7, 7) + Save + Settle);
   ExpectCell("erased.png", 5, 5, 0);
