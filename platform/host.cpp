@@ -30,14 +30,14 @@ void InstallTestHost() {
   InitGraph();
 }
 
-void Host::SetRange(const PointerRange& range) {
-  range_ = range;
+void Host::SetRange(const PointerRange& newRange) {
+  range = newRange;
   MovePointer(pointerX_, pointerY_);
 }
 
 void Host::MovePointer(int x, int y) {
-  pointerX_ = std::clamp(x, range_.xMin, range_.xMax);
-  pointerY_ = std::clamp(y, range_.yMin, range_.yMax);
+  pointerX_ = std::clamp(x, range.xMin, range.xMax);
+  pointerY_ = std::clamp(y, range.yMin, range.yMax);
   ++cursorVersion;
 }
 

@@ -52,8 +52,9 @@ class Host {
 
   // Kept by the console layer. As with the mouse driver, the pointer cannot
   // leave the range, a new range moves it in, and it stays there when the
-  // range is widened again.
-  void SetRange(const PointerRange& range);
+  // range is widened again, until it next moves.
+  void SetRange(const PointerRange& newRange);
+  PointerRange range;  // read here; changed only through SetRange
   bool cursorVisible = false;
   CursorImage cursor{};
   uint32_t cursorVersion = 0;  // moves when the drawn cursor may look different
@@ -64,7 +65,6 @@ class Host {
   void ReleaseButton(int button);
 
  private:
-  PointerRange range_;
   int pointerX_ = 0;
   int pointerY_ = 0;
 };

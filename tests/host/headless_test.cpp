@@ -360,7 +360,8 @@ TEST_F(HeadlessTest, PointerRangeClampsPositionsAndPresses) {
   EXPECT_EQ(presses[0].x, 10);
   EXPECT_EQ(presses[0].y, 20);
 
-  // Widening the range leaves the pointer where the range put it.
+  // Widening the range leaves the pointer where the range put it, until it
+  // next moves.
   SetPointerRange(0, 639, 0, 479);
   state = PollPointer();
   EXPECT_EQ(state.x, 10);
@@ -371,6 +372,7 @@ TEST_F(HeadlessTest, PointerRangeClampsPositionsAndPresses) {
   state = PollPointer();
   EXPECT_EQ(state.x, 200);
   EXPECT_EQ(state.y, 150);
+  SetPointerRange(0, 639, 0, 479);
 }
 
 TEST_F(HeadlessTest, WithoutAPointerReadsAreZeroAndClicksDoNotHoldUpTheScript) {
