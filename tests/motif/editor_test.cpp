@@ -15,8 +15,9 @@
 namespace {
 
 // A click as a hand makes it: the button held for a tenth of a second.
-std::string Click(int x, int y) {
-  return "press " + std::to_string(x) + " " + std::to_string(y) + "\nwait 100\nrelease\n";
+std::string Click(int x, int y, const std::string& button = "left") {
+  return "press " + std::to_string(x) + " " + std::to_string(y) + " " + button +
+         "\nwait 100\nrelease " + button + "\n";
 }
 
 // Screen positions of the editor's controls (the centres of their areas).
@@ -194,6 +195,27 @@ TEST_F(EditorTest, CloseBoxSavesAndPutsTheMainScreenBack) {
   for (const char* swap : {"vv_1", "vv_2", "vv_3"}) {
     EXPECT_FALSE(box_.Exists(swap)) << swap;
   }
+}
+
+TEST_F(EditorTest, RightButtonAndEnterWorkTheControlsButNeverDraw) {
+  box_.Write(StartMotif, "");
+  const std::string bothButtons =
+      "press 142 77 right\npress 142 77 left\nwait 100\nrelease left\nrelease right\n";
+  Run(OpenEditor + Click(130, 65, "right") + bothButtons + Settle + Click(395, 466, "right") +
+      Cell(4, 4) + Settle + "move 130 65\nkey enter\n" + Settle + "move 506 40\nkey enter\n" +
+      Settle);
+  EXPECT_EQ(box_.Read(StartMotif), Line(4, 4, 4));
+}
+
+// The clock redraws itself in the full screen at a new minute and must hand
+// the field back, or the next cell would be painted near the screen's corner.
+TEST_F(EditorTest, TheClockLeavesTheFieldInPlace) {
+  box_.Write(StartMotif, "");
+  Run(OpenEditor + "clock 10:00:59\n" + Shot("before.png") + Cell(10, 10) + Shot("ticked.png") +
+      CloseBox + Settle);
+  ExpectCell("ticked.png", 10, 10, 15);
+  EXPECT_EQ(Area("ticked.png", 40, 40, 44, 44), Area("before.png", 40, 40, 44, 44));
+  EXPECT_EQ(box_.Read(StartMotif), Line(10, 10, 15));
 }
 
 TEST_F(EditorTest, SaveAsAppendsTheExtension) {
