@@ -5,39 +5,21 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/state.h"
-#include "scenario.h"
-
-// Found by argument-dependent lookup from inside the standard containers, so
-// they live beside MotifDot in the global namespace.
-static bool operator==(const MotifDot& a, const MotifDot& b) {
-  return a.x == b.x && a.y == b.y && a.colour == b.colour;
-}
-
-static std::ostream& operator<<(std::ostream& out, const MotifDot& dot) {
-  return out << "(" << int(dot.x) << ", " << int(dot.y) << ", " << int(dot.colour) << ")";
-}
+#include "motif_fixture.h"
 
 namespace {
 
-// Runs each test inside a fresh sandbox, so relative paths such as
-// "MOTIF\x.mtf" land there and never in the source tree.
-class MotifFileTest : public ::testing::Test {
+class MotifFileTest : public InSandboxTest {
  protected:
   void SetUp() override {
+    InSandboxTest::SetUp();
     ResetProgramState();
-    char buffer[4096];
-    ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-    previous_ = buffer;
-    ASSERT_EQ(chdir(box_.dir.c_str()), 0);
   }
-  void TearDown() override { ASSERT_EQ(chdir(previous_.c_str()), 0); }
 
   static void SetMotif(const std::vector<MotifDot>& dots) {
     State.DotCount = static_cast<int16_t>(dots.size());
@@ -45,13 +27,6 @@ class MotifFileTest : public ::testing::Test {
       State.MotifDots[i + 1] = dots[i];
     }
   }
-
-  static std::vector<MotifDot> Motif() {
-    return std::vector<MotifDot>(State.MotifDots + 1, State.MotifDots + 1 + State.DotCount);
-  }
-
-  Sandbox box_;
-  std::string previous_;
 };
 
 TEST_F(MotifFileTest, WritesFifteenCharacterLinesWithCrLf) {
@@ -74,7 +49,7 @@ TEST_F(MotifFileTest, WritesFifteenCharacterLinesWithCrLf) {
     EXPECT_EQ(box_.Read("MOTIF/out.mtf"), c.bytes) << c.what;
     State.DotCount = 77;
     ReadMotifFile("out.mtf");
-    EXPECT_EQ(Motif(), c.dots) << c.what;
+    EXPECT_EQ(CurrentMotif(), c.dots) << c.what;
   }
 }
 
@@ -89,7 +64,7 @@ TEST_F(MotifFileTest, RoundTripKeepsOrderAndDuplicatesOfAFullMotif) {
   EXPECT_EQ(box_.Read("MOTIF/full.mtf").size(), 17u * MaxDots);
   State.DotCount = 0;
   ReadMotifFile("full.mtf");
-  EXPECT_EQ(Motif(), dots);
+  EXPECT_EQ(CurrentMotif(), dots);
 }
 
 TEST_F(MotifFileTest, ReaderAcceptsWhatTheWriterNeverProduces) {
@@ -118,7 +93,7 @@ TEST_F(MotifFileTest, ReaderAcceptsWhatTheWriterNeverProduces) {
     box_.Write("MOTIF/in.mtf", c.bytes);
     State.DotCount = 77;
     ReadMotifFile("in.mtf");
-    EXPECT_EQ(Motif(), c.dots) << c.what;
+    EXPECT_EQ(CurrentMotif(), c.dots) << c.what;
   }
 }
 
@@ -145,11 +120,11 @@ TEST_F(MotifFileTest, MissingFileOrDirectoryGivesAnEmptyMotif) {
 TEST_F(MotifFileTest, PathsReachTheMotifDirectoryWhateverItsCase) {
   box_.Write("MOTIF/Odd.MTF", "1 2 3\r\n");
   ReadMotifFile("odd.mtf");
-  EXPECT_EQ(Motif(), (std::vector<MotifDot>{{1, 2, 3}}));
+  EXPECT_EQ(CurrentMotif(), (std::vector<MotifDot>{{1, 2, 3}}));
   ASSERT_EQ(mkdir(box_.Path("other").c_str(), 0755), 0);
   box_.Write("other/x.mtf", "4 5 6\r\n");
   ReadMotifPath("OTHER\\X.MTF");
-  EXPECT_EQ(Motif(), (std::vector<MotifDot>{{4, 5, 6}}));
+  EXPECT_EQ(CurrentMotif(), (std::vector<MotifDot>{{4, 5, 6}}));
   ASSERT_TRUE(WriteMotifFile("motif\\copy.mtf"));
   EXPECT_EQ(box_.Read("MOTIF/copy.mtf"), "    4    5    6\r\n");
 }

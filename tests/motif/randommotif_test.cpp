@@ -4,7 +4,6 @@
 #include "motif/randommotif.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,9 +12,9 @@
 
 #include "engine/state.h"
 #include "motif/motiffile.h"
+#include "motif_fixture.h"
 #include "platform/console.h"
 #include "platform/host.h"
-#include "scenario.h"
 
 namespace {
 
@@ -25,16 +24,12 @@ struct Outcome {
   int group;
 };
 
-class RandomMotifTest : public ::testing::Test {
+class RandomMotifTest : public InSandboxTest {
  protected:
   void SetUp() override {
+    InSandboxTest::SetUp();
     InstallTestHost();
-    char buffer[4096];
-    ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-    previous_ = buffer;
-    ASSERT_EQ(chdir(box_.dir.c_str()), 0);
   }
-  void TearDown() override { ASSERT_EQ(chdir(previous_.c_str()), 0); }
 
   // One press of "random" at the given time of day, over a single cell so the
   // rendering stays quick.
@@ -45,25 +40,9 @@ class RandomMotifTest : public ::testing::Test {
     EXPECT_TRUE(HeadlessFeed("clock " + clock + "\n", error)) << error;
     KeyPressed();  // a poll: the clock is set now, and read before time moves on
     MakeRandomMotif();
-    return {std::vector<MotifDot>(State.MotifDots + 1, State.MotifDots + 1 + State.DotCount),
-            State.PaperColour, State.CurrentGroup};
+    return {CurrentMotif(), State.PaperColour, State.CurrentGroup};
   }
-
-  Sandbox box_;
-  std::string previous_;
 };
-
-bool SameDots(const std::vector<MotifDot>& a, const std::vector<MotifDot>& b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i].x != b[i].x || a[i].y != b[i].y || a[i].colour != b[i].colour) {
-      return false;
-    }
-  }
-  return true;
-}
 
 TEST_F(RandomMotifTest, StrokesAreDiagonalWalksInsideTheField) {
   for (const char* clock : {"00:00:00", "09:05:17", "13:37:42", "23:59:59"}) {
@@ -90,9 +69,7 @@ TEST_F(RandomMotifTest, StrokesAreDiagonalWalksInsideTheField) {
     EXPECT_LE(boundaries, 28);
     // random.mtf holds exactly the dots in memory.
     ReadMotifFile("random.mtf");
-    EXPECT_TRUE(
-        SameDots(std::vector<MotifDot>(State.MotifDots + 1, State.MotifDots + 1 + State.DotCount),
-                 made.dots));
+    EXPECT_EQ(CurrentMotif(), made.dots);
   }
 }
 
@@ -119,7 +96,8 @@ TEST_F(RandomMotifTest, DrawsInTheOrderOfTheWalk) {
     EXPECT_EQ(made.group, c.group);
     ASSERT_EQ(made.dots.size(), c.dots);
     if (c.dots > 0) {
-      EXPECT_TRUE(SameDots({made.dots.front(), made.dots.back()}, {c.first, c.last}));
+      EXPECT_EQ(made.dots.front(), c.first);
+      EXPECT_EQ(made.dots.back(), c.last);
     } else {
       EXPECT_EQ(box_.Read("MOTIF/random.mtf"), "");
     }
@@ -130,12 +108,12 @@ TEST_F(RandomMotifTest, TheSameTimeOfDayGivesTheSamePicture) {
   const Outcome first = MakeAt("11:22:33");
   const std::string file = box_.Read("MOTIF/random.mtf");
   const Outcome second = MakeAt("11:22:33");
-  EXPECT_TRUE(SameDots(first.dots, second.dots));
+  EXPECT_EQ(first.dots, second.dots);
   EXPECT_EQ(first.paper, second.paper);
   EXPECT_EQ(first.group, second.group);
   EXPECT_EQ(box_.Read("MOTIF/random.mtf"), file);
   const Outcome other = MakeAt("11:22:34");
-  EXPECT_FALSE(SameDots(first.dots, other.dots));
+  EXPECT_NE(first.dots, other.dots);
 }
 
 TEST_F(RandomMotifTest, WritesIntoTheMotifDirectoryWhateverItsCase) {
@@ -150,7 +128,7 @@ TEST_F(RandomMotifTest, WithoutAMotifDirectoryTheMotifIsUsedAllTheSame) {
   std::filesystem::remove_all(box_.Path("MOTIF"));
   const Outcome unwritten = MakeAt("08:00:00");
   EXPECT_FALSE(box_.Exists("MOTIF"));
-  EXPECT_TRUE(SameDots(written.dots, unwritten.dots));
+  EXPECT_EQ(written.dots, unwritten.dots);
   EXPECT_EQ(written.group, unwritten.group);
 }
 
