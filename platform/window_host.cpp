@@ -19,8 +19,9 @@ namespace {
 constexpr uint32_t FrameIntervalMs = 14;  // at most about 70 presents a second
 constexpr uint32_t PointerIdleWaitMs = 15;
 constexpr uint32_t KeyWaitMs = 10;
-// A program that only looks at the keyboard, draws nothing and gets no input
-// for this long is waiting, not working: it is then slowed to spare the CPU.
+// A program that only looks at the keyboard (or the press record), draws
+// nothing and gets no input for this long is waiting, not working: it is then
+// slowed to spare the CPU.
 constexpr uint32_t KeyboardIdleAfterMs = 20;
 // Room left on the desktop for the window's frame when choosing the scale.
 constexpr int FrameAllowance = 48;
@@ -203,20 +204,26 @@ class WindowHost : public Host {
     const bool input = Pump();
     PresentIfDue();
     const uint32_t now = SDL_GetTicks();
-    if (kind == PollKind::Keyboard) {
-      if (input || ScreenVersion() != quietScreenVersion_) {
-        quietScreenVersion_ = ScreenVersion();
-        quietSince_ = now;
-      } else if (now - quietSince_ >= KeyboardIdleAfterMs) {
-        IdleWait(1);
+    if (kind == PollKind::KeyWait) {
+      IdleWait(KeyWaitMs);
+      return;
+    }
+    if (kind == PollKind::Pointer) {
+      // A look at the buttons with nothing new is the program waiting for
+      // the user: sleep until input comes, or a little while.
+      quietSince_ = now;
+      if (!input) {
+        IdleWait(PointerIdleWaitMs);
       }
       return;
     }
-    quietSince_ = now;
-    if (kind == PollKind::KeyWait) {
-      IdleWait(KeyWaitMs);
-    } else if (!input) {
-      IdleWait(PointerIdleWaitMs);
+    // Looks at the keyboard or the press record come between pieces of work
+    // (the renderer's per-cell check): slowed only after a quiet stretch.
+    if (input || ScreenVersion() != quietScreenVersion_) {
+      quietScreenVersion_ = ScreenVersion();
+      quietSince_ = now;
+    } else if (now - quietSince_ >= KeyboardIdleAfterMs) {
+      IdleWait(1);
     }
   }
 

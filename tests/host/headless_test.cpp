@@ -194,6 +194,16 @@ TEST_F(HeadlessTest, ClickReleasesRightAfterTheFirstMousePollThatSawItDown) {
   }
 }
 
+TEST_F(HeadlessTest, TakingThePressRecordDoesNotCountAsSeeingTheButton) {
+  // The driver's press-count call takes the record, then reads the buttons:
+  // the click must still be down for that read.
+  Feed("click 7 8");
+  EXPECT_EQ(TakeButtonPresses().size(), 1u);
+  EXPECT_EQ(PollPointer().buttons, 1);
+  EXPECT_TRUE(TakeButtonPresses().empty());
+  EXPECT_EQ(PollPointer().buttons, 0);
+}
+
 TEST_F(HeadlessTest, ButtonPressesAreTakenOnceOldestFirst) {
   Feed("press 1 2\nrelease\npress 3 4 right\nrelease right");
   for (int i = 0; i < 4; ++i) {
