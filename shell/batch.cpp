@@ -100,45 +100,29 @@ int GroupNumber(const std::string& symbol) {
   return 0;
 }
 
-// Which options each command takes; everything else is a usage error.
-bool Takes(const std::string& command, const std::string& option) {
-  static const char* const RenderOptions[] = {"--group", "--config", "--database", "--motif",
-                                              "--png",   "--ps",     "--grey"};
-  static const char* const SheetOptions[] = {"--config", "--database", "--motif", "--png"};
-  if (command == "render") {
-    for (const char* known : RenderOptions) {
-      if (option == known) {
-        return true;
-      }
-    }
-  } else if (command == "sheet") {
-    for (const char* known : SheetOptions) {
-      if (option == known) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
+// The options of render and sheet, where each value goes (none for a flag),
+// and which command takes it; everything else is a usage error.
+struct OptionSpec {
+  const char* name;
+  std::string BatchOptions::*value;
+  bool render;
+  bool sheet;
+};
+const OptionSpec Options[] = {
+    {"--group", &BatchOptions::group, true, false},
+    {"--config", &BatchOptions::config, true, true},
+    {"--database", &BatchOptions::database, true, true},
+    {"--motif", &BatchOptions::motif, true, true},
+    {"--png", &BatchOptions::png, true, true},
+    {"--ps", &BatchOptions::ps, true, false},
+    {"--grey", nullptr, true, false},
+};
 
-std::string* ValueSlot(BatchOptions& options, const std::string& option) {
-  if (option == "--group") {
-    return &options.group;
-  }
-  if (option == "--config") {
-    return &options.config;
-  }
-  if (option == "--database") {
-    return &options.database;
-  }
-  if (option == "--motif") {
-    return &options.motif;
-  }
-  if (option == "--png") {
-    return &options.png;
-  }
-  if (option == "--ps") {
-    return &options.ps;
+const OptionSpec* FindOption(const std::string& command, const std::string& name) {
+  for (const OptionSpec& option : Options) {
+    if (name == option.name && (command == "render" ? option.render : option.sheet)) {
+      return &option;
+    }
   }
   return nullptr;
 }
@@ -156,11 +140,12 @@ bool ParseBatchArguments(int argc, char** argv, BatchOptions& options, std::stri
       options.databaseArgument = argument;
       continue;
     }
-    if (!Takes(options.command, argument)) {
+    const OptionSpec* option = FindOption(options.command, argument);
+    if (option == nullptr) {
       error = options.command + ": unknown argument \"" + argument + "\" (see ornamenta --help)";
       return false;
     }
-    if (argument == "--grey") {
+    if (option->value == nullptr) {
       options.grey = true;
       continue;
     }
@@ -168,7 +153,7 @@ bool ParseBatchArguments(int argc, char** argv, BatchOptions& options, std::stri
       error = argument + " needs a value";
       return false;
     }
-    *ValueSlot(options, argument) = argv[++i];
+    options.*(option->value) = argv[++i];
   }
   if (options.command == "render") {
     if (options.group.empty()) {
