@@ -135,7 +135,7 @@ void GetButtonPress(int& button, int& count, int& x, int& y) {
   } else {
     count = x = y = 0;
   }
-  button = PollPointer().buttons;
+  button = ButtonsAtLastPoll();
 }
 
 void SetMouseXRange(int minimum, int maximum) {

@@ -52,6 +52,11 @@ PointerState PollPointer() {
   return {host.PointerX(), host.PointerY(), host.buttons};
 }
 
+int ButtonsAtLastPoll() {
+  Host& host = CurrentHost();
+  return host.HasPointer() ? host.buttons : 0;
+}
+
 std::vector<ButtonPress> TakeButtonPresses() {
   Host& host = CurrentHost();
   host.Poll(PollKind::Presses);

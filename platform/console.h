@@ -14,9 +14,9 @@ bool KeyPressed();
 char ReadKey();  // waits (sleeping) for a key when none is waiting
 
 void Delay(unsigned milliseconds);
-uint32_t MillisecondsNow();           // the host's clock (virtual when headless)
+uint32_t MillisecondsNow();             // the host's clock (virtual when headless)
 void WaitUntil(uint32_t milliseconds);  // sleeps until the clock reaches it
-void Sound(unsigned hertz);  // starts a square-wave tone
+void Sound(unsigned hertz);             // starts a square-wave tone
 void NoSound();
 
 struct TimeOfDay {
@@ -41,6 +41,9 @@ struct ButtonPress {
   int y;
 };
 std::vector<ButtonPress> TakeButtonPresses();  // presses since the last call, oldest first
+// The buttons held as of that same poll, without polling again: the driver's
+// press-count call reads both at one moment.
+int ButtonsAtLastPoll();
 
 // The range the host keeps the pointer in (reported positions, presses and the
 // drawn cursor are clamped into it); the whole screen at start.

@@ -211,9 +211,10 @@ class HeadlessHost : public Host {
     }
     NoteIdleKeyboard(kind, exhausted);
     Service(true);
-    // Only a poll that reads the buttons sees a click: the press record that a
-    // press-count call takes first must not release it before it is read.
-    if (kind == PollKind::Pointer && clickButton_ >= 0 && (buttons & (1 << clickButton_)) != 0) {
+    // A click counts as seen by the press-count call, which every waiting loop
+    // makes: a position read alone (which loops make after it) would let the
+    // button go before the loop's next press-count call could see it.
+    if (kind == PollKind::Presses && clickButton_ >= 0 && (buttons & (1 << clickButton_)) != 0) {
       clickSeen_ = true;
     }
   }

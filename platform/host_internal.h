@@ -16,7 +16,7 @@ enum class PollKind {
   Keyboard,  // a look at the keyboard (KeyPressed, or ReadKey with a key waiting)
   KeyWait,   // ReadKey with nothing waiting: the program waits for a key
   Pointer,   // PollPointer: the buttons and position are read
-  Presses,   // TakeButtonPresses: only the press record is read
+  Presses,   // TakeButtonPresses: the press record and the buttons held
 };
 
 struct PointerRange {

@@ -168,7 +168,7 @@ TEST_F(HeadlessTest, InputCommandsArriveOnePerPollInOrder) {
   EXPECT_EQ(last.y, 60);
 }
 
-TEST_F(HeadlessTest, ClickReleasesRightAfterTheFirstMousePollThatSawItDown) {
+TEST_F(HeadlessTest, ClickReleasesRightAfterThePressCountCallSawItDown) {
   struct Case {
     const char* button;
     int bit;
@@ -180,28 +180,30 @@ TEST_F(HeadlessTest, ClickReleasesRightAfterTheFirstMousePollThatSawItDown) {
     // Keyboard polls do not see the button: it stays down for the mouse.
     EXPECT_FALSE(KeyPressed());
     EXPECT_FALSE(KeyPressed());
+    // Nor do position reads: a waiting loop reads the position after its
+    // press-count call, and the click must last until that call comes.
     const PointerState down = PollPointer();
     EXPECT_EQ(down.buttons, c.bit) << c.button;
     EXPECT_EQ(down.x, 30);
     EXPECT_EQ(down.y, 121);
-    EXPECT_EQ(PollPointer().buttons, 0) << "released after the poll that saw it" << c.button;
+    EXPECT_EQ(PollPointer().buttons, c.bit) << c.button;
     const std::vector<ButtonPress> presses = TakeButtonPresses();
+    EXPECT_EQ(ButtonsAtLastPoll(), c.bit) << c.button;
     ASSERT_EQ(presses.size(), 1u);
     EXPECT_EQ(presses[0].button, c.number);
     EXPECT_EQ(presses[0].x, 30);
     EXPECT_EQ(presses[0].y, 121);
+    EXPECT_EQ(PollPointer().buttons, 0) << "released after the call that saw it" << c.button;
     EXPECT_EQ(Keys(), "k") << "the command after the click follows its release";
   }
 }
 
-TEST_F(HeadlessTest, TakingThePressRecordDoesNotCountAsSeeingTheButton) {
-  // The driver's press-count call takes the record, then reads the buttons:
-  // the click must still be down for that read.
+TEST_F(HeadlessTest, ThePressCountCallReadsRecordAndButtonsAtOneMoment) {
   Feed("click 7 8");
   EXPECT_EQ(TakeButtonPresses().size(), 1u);
-  EXPECT_EQ(PollPointer().buttons, 1);
+  EXPECT_EQ(ButtonsAtLastPoll(), 1);
   EXPECT_TRUE(TakeButtonPresses().empty());
-  EXPECT_EQ(PollPointer().buttons, 0);
+  EXPECT_EQ(ButtonsAtLastPoll(), 0);
 }
 
 TEST_F(HeadlessTest, ButtonPressesAreTakenOnceOldestFirst) {
@@ -336,7 +338,7 @@ TEST_F(ShotTest, WaitsForTheClickToBeOver) {
   Feed("click 1 1\nshot " + path_);
   KeyPressed();
   Delay(400);
-  PollPointer();  // sees the button down
+  TakeButtonPresses();  // sees the button down
   EXPECT_FALSE(std::filesystem::exists(path_));
   PollPointer();  // the release
   Delay(1);
@@ -476,12 +478,14 @@ TEST(HeadlessEndTest, RunEndsWhenTheExhaustedScriptMeetsAWaitForInput) {
       {"a click is over only after its release", "click 3 3",
        [] {
          PollPointer();
+         TakeButtonPresses();
          PollPointer();
        },
        7},
       {"then the next mouse poll ends", "click 3 3",
        [] {
          PollPointer();
+         TakeButtonPresses();
          PollPointer();
          PollPointer();
        },

@@ -101,8 +101,9 @@ TEST_F(MouseTest, PressCountsSinceTheLastCallWithTheLastPosition) {
 
 TEST_F(MouseTest, ClickCountsOnceAndTheResetForgetsEarlierPresses) {
   Feed("click 7 8 left\n");
-  Polls(3);
-  ExpectPress(PressesOf(0), 0, 1, 7, 8);
+  Polls(3);  // position reads alone leave the click down
+  ExpectPress(PressesOf(0), 1, 1, 7, 8);
+  ExpectPress(PressesOf(0), 0, 0, 7, 8);  // seen by that call: released, counted once
   Feed("press 9 9 right\n");
   Polls(1);
   ResetMouse();
@@ -123,8 +124,11 @@ TEST_F(MouseTest, RangesClampPositionsAndPresses) {
   Polls(1);
   ExpectPress(PressesOf(0), 1, 1, 200, 50);
   SetMouseXRange(300, 250);  // the ends in either order
-  ExpectPosition(300, 50);
-  ResetMouse();  // the whole screen again
+  ExpectPosition(250, 50);
+  ResetMouse();  // the whole screen again; the pointer stays where the range put it
+  ExpectPosition(250, 50);
+  Feed("move 630 5\n");
+  Polls(1);
   ExpectPosition(630, 5);
 }
 
