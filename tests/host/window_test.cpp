@@ -210,20 +210,24 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
   ASSERT_TRUE(OnPath("xdotool") && OnPath("xwd")) << "xdotool and xwd come with Xvfb's packages";
   const int scale = GetParam();
 
-  // The same moments headless: the start screen once "Done !" has gone, and
-  // the screen after a click on the paper swatch.
+  // The same moments headless: the start screen once "Done !" has gone, the
+  // screen after a click on the paper swatch, and after a click on the name
+  // of group 3 (pm) once its pattern is drawn.
   Sandbox reference;
   const RunResult run = RunScript(reference,
                                   "wait 4000\nshot start.png\n"
-                                  "click 98 80\nwait 1000\nshot paper.png\n");
+                                  "click 98 80\nwait 1000\nshot paper.png\n"
+                                  "click 30 154\nwait 3000\nshot group.png\n");
   ASSERT_EQ(run.status, 0) << run.output;
-  Picture shots[2];
+  Picture shots[3];
   std::string error;
-  ASSERT_TRUE(
-      ReadPng(reference.Path("start.png"), shots[0].rgb, shots[0].width, shots[0].height, error));
-  ASSERT_TRUE(
-      ReadPng(reference.Path("paper.png"), shots[1].rgb, shots[1].width, shots[1].height, error));
+  const char* const names[3] = {"start.png", "paper.png", "group.png"};
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(
+        ReadPng(reference.Path(names[i]), shots[i].rgb, shots[i].width, shots[i].height, error));
+  }
   ASSERT_NE(Differences(shots[0], shots[1], 1), 0) << "the click must show";
+  ASSERT_NE(Differences(shots[1], shots[2], 1), 0) << "the group must show";
 
   Sandbox box;
   XServer server(box.dir);
@@ -291,10 +295,21 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
                         &left, &top),
             2)
       << geometry;
-  server.Run("xdotool mousemove " + std::to_string(left + 98 * scale + scale / 2) + " " +
-             std::to_string(top + 80 * scale + scale / 2) +
-             " mousedown 1 sleep 0.1 mouseup 1 mousemove 1590 1190");
+  const auto ClickAt = [&](int x, int y) {
+    server.Run("xdotool mousemove " + std::to_string(left + x * scale + scale / 2) + " " +
+               std::to_string(top + y * scale + scale / 2) +
+               " mousedown 1 sleep 0.1 mouseup 1 mousemove 1590 1190");
+  };
+  ClickAt(98, 80);
   if (!Matches(shots[1])) {
+    Stop(program);
+    return;
+  }
+  // The paper command ends with a pause in which clicks are not looked at,
+  // as they never were: let it pass before the next click.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ClickAt(30, 154);
+  if (!Matches(shots[2])) {
     Stop(program);
     return;
   }
