@@ -61,12 +61,12 @@ struct ProgramState {
   uint8_t CurrentGroup;
   uint8_t GridFlags[GroupCount + 1];
   LatticeParams Lattice;
-  MotifDot MotifDots[MaxDots + 1];   // 1..DotCount; slot 0 unused
-  Vec2 DotCellCoords[MaxDots + 1];   // 1..DotCount; slot 0 unused
+  MotifDot MotifDots[MaxDots + 1];  // 1..DotCount; slot 0 unused
+  Vec2 DotCellCoords[MaxDots + 1];  // 1..DotCount; slot 0 unused
   int16_t DotCount;
   uint8_t OpCount;
-  std::string OpText[MaxOps + 1];    // 1..OpCount
-  SymOp Ops[MaxOps + 1];             // 1..OpCount
+  std::string OpText[MaxOps + 1];  // 1..OpCount
+  SymOp Ops[MaxOps + 1];           // 1..OpCount
   std::string PostScriptName;
   bool ColourOutput;
 };

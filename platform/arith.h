@@ -4,6 +4,4 @@
 
 #include <cmath>
 
-inline long RoundHalfEven(long double value) {
-  return static_cast<long>(std::nearbyintl(value));
-}
+inline long RoundHalfEven(long double value) { return static_cast<long>(std::nearbyintl(value)); }

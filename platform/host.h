@@ -15,7 +15,8 @@ class Host;
 void InstallHost(std::unique_ptr<Host> host);
 
 // Backends. Each returns nullptr with a one-line reason in error when it cannot start.
-std::unique_ptr<Host> MakeWindowHost(int scale, std::string& error);  // scale 0: the largest that fits
+std::unique_ptr<Host> MakeWindowHost(int scale,
+                                     std::string& error);  // scale 0: the largest that fits
 // Script text in the headless language (move, press, release, click, key, type,
 // wait, clock, shot). endWhenExhausted: the run ends (exit 0) when the script is
 // done and the program next waits for input; tests that feed lines as they go

@@ -22,8 +22,8 @@ struct Sandbox {
 };
 
 struct RunResult {
-  int status;           // the program's exit status
-  std::string output;   // standard output and standard error together
+  int status;          // the program's exit status
+  std::string output;  // standard output and standard error together
 };
 
 // Runs a shell command line; its exit status (128 + signal when killed) and
@@ -33,7 +33,8 @@ RunResult RunCommand(const std::string& commandLine);
 // Writes the script into the sandbox and runs
 // `ornamenta --headless --script <script> [extraArgs]` with the sandbox as
 // current directory.
-RunResult RunScript(const Sandbox& box, const std::string& script, const std::string& extraArgs = "");
+RunResult RunScript(const Sandbox& box, const std::string& script,
+                    const std::string& extraArgs = "");
 
 // A 640 x 480 shot read back as colour numbers (each RGB mapped to the nearest
 // of the 16 standard colours); empty when the file cannot be read.
@@ -50,4 +51,5 @@ std::string CompareWithGolden(const std::vector<uint8_t>& pixels, int width, int
                               const std::string& name);
 
 // Writes colour numbers as an RGB PNG through the standard palette.
-bool WriteColourPng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height);
+bool WriteColourPng(const std::string& path, const std::vector<uint8_t>& pixels, int width,
+                    int height);
