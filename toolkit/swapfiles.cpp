@@ -29,8 +29,14 @@ struct ScreenBand {
 constexpr ScreenBand Bands[3] = {{0, 160}, {161, 320}, {321, 479}};
 constexpr int BandRight = 639;
 
+// The in-memory copy of a band, and whether its file was written.
+struct KeptBand {
+  std::vector<uint8_t> block;
+  bool written = false;
+};
+
 // The in-memory copies of the bands, by base, from the save until the files are deleted.
-std::map<std::string, std::array<std::vector<uint8_t>, 3>> KeptBands;
+std::map<std::string, std::array<KeptBand, 3>> KeptBands;
 
 void FreeBand(ImageBuffer& buffer) { std::vector<uint8_t>().swap(buffer.block); }
 
@@ -40,10 +46,12 @@ void GrabBand(int x1, int y1, int x2, int y2, ImageBuffer& buffer) {
 }
 
 // A failed write is not an error here: the band's copy in memory stands in for the file.
-void WriteBandFile(const std::string& name, ImageBuffer& buffer) {
+bool WriteBandFile(const std::string& name, ImageBuffer& buffer) {
   int error = 0;
-  WriteWholeFile(name, std::string(buffer.block.begin(), buffer.block.end()), error);
+  const bool written =
+      WriteWholeFile(name, std::string(buffer.block.begin(), buffer.block.end()), error);
   FreeBand(buffer);
+  return written;
 }
 
 // False when the file cannot be read.
@@ -83,13 +91,13 @@ void SwapFileNames(const std::string& base, std::string& name1, std::string& nam
 void SaveScreenToFiles(const std::string& base) {
   std::string names[3];
   SwapFileNames(base, names[0], names[1], names[2]);
-  std::array<std::vector<uint8_t>, 3>& kept = KeptBands[base];
+  std::array<KeptBand, 3>& kept = KeptBands[base];
   HideMouse();
   for (int i = 0; i < 3; ++i) {
     ImageBuffer buffer;
     GrabBand(0, Bands[i].top, BandRight, Bands[i].bottom, buffer);
-    kept[i] = buffer.block;
-    WriteBandFile(names[i], buffer);
+    kept[i].block = buffer.block;
+    kept[i].written = WriteBandFile(names[i], buffer);
   }
   ShowMouse();
 }
@@ -100,10 +108,14 @@ void RestoreScreenFromFiles(const std::string& base) {
   const auto kept = KeptBands.find(base);
   HideMouse();
   for (int i = 0; i < 3; ++i) {
+    const KeptBand* copy = kept == KeptBands.end() ? nullptr : &kept->second[i];
+    // A file that could not be written may still hold an older screen: then
+    // only the copy is the band just saved.
     ImageBuffer buffer;
-    const bool fromFile = ReadBandFile(names[i], buffer) && FitsBand(buffer.block, Bands[i]);
-    if (!fromFile && kept != KeptBands.end()) {
-      buffer.block = kept->second[i];
+    const bool fromFile = (copy == nullptr || copy->written) && ReadBandFile(names[i], buffer) &&
+                          FitsBand(buffer.block, Bands[i]);
+    if (!fromFile && copy != nullptr) {
+      buffer.block = copy->block;
     }
     if (FitsBand(buffer.block, Bands[i])) {
       PutBand(0, Bands[i].top, buffer, CopyPut);

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,36 +137,56 @@ TEST_F(SwapFilesTest, ScreenComesBackFromMemoryWhenAFileFails) {
   }
 }
 
-// Saves and restores in the current directory, which cannot be written to;
-// true when no band file appeared and the screen came back exactly.
-bool RoundTripWithoutFiles(const std::string& dir) {
-  const std::vector<uint8_t> before = Screen();
-  SaveScreenToFiles("v");
-  const bool noFile = !fs::exists(dir + "/v_1") && !fs::exists(dir + "/v_2");
-  ClearViewport();
-  RestoreScreenFromFiles("v");
-  DeleteScreenFiles("v");
-  return noFile && Differences(before, Screen()).empty();
+// Runs the check as it is, or, when the test runs as root (which writes
+// anywhere), in a child process as an unprivileged user.
+bool AsUnprivilegedUser(const std::function<bool()>& check) {
+  if (geteuid() != 0) {
+    return check();
+  }
+  const pid_t child = fork();
+  if (child < 0) {
+    return false;
+  }
+  if (child == 0) {
+    const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
+    _exit(dropped && check() ? 0 : 1);
+  }
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 TEST_F(SwapFilesTest, ScreenComesBackFromMemoryInAReadOnlyDirectory) {
   fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read |
                                 fs::perms::others_exec);
-  if (geteuid() != 0) {
-    EXPECT_TRUE(RoundTripWithoutFiles(dir.path));
-    return;
-  }
-  // Root writes anywhere: the round trip runs in a child as an unprivileged user.
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
-    _exit(dropped && RoundTripWithoutFiles(dir.path) ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(AsUnprivilegedUser([] {
+    const std::vector<uint8_t> before = Screen();
+    SaveScreenToFiles("v");
+    const bool noFile = !fs::exists("v_1") && !fs::exists("v_2");
+    ClearViewport();
+    RestoreScreenFromFiles("v");
+    DeleteScreenFiles("v");
+    return noFile && Differences(before, Screen()).empty();
+  }));
+}
+
+// A band file of an earlier screen that cannot be overwritten is still a
+// readable band: the restore must not take it for the one just saved.
+TEST_F(SwapFilesTest, OlderBandFileThatCannotBeReplacedIsNotRestored) {
+  ClearViewport();
+  SaveScreenToFiles("v");
+  fs::permissions(dir.Path("v_1"),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir.path, fs::perms::all);
+  PaintBusyScreen();
+  EXPECT_TRUE(AsUnprivilegedUser([] {
+    const std::vector<uint8_t> before = Screen();
+    SaveScreenToFiles("v");
+    ClearViewport();
+    RestoreScreenFromFiles("v");
+    DeleteScreenFiles("v");
+    return Differences(before, Screen()).empty() && !fs::exists("v_1");
+  }));
 }
 
 TEST_F(SwapFilesTest, RestoreWithoutFilesOrSaveLeavesTheScreenAlone) {
