@@ -48,8 +48,10 @@ void MakeRandomMotif() {
   }
   State.DotCount = static_cast<int16_t>(total);
 
-  // Whatever the case of the motif directory on disk, this reaches it.
-  WriteMotifFile("motif\\random.mtf");
+  // Spelt as every other motif path: a lookup that ignores case reaches the
+  // motif directory however it is spelt on disk, and a second directory
+  // differing only in case does not catch the file the editor then reads.
+  WriteMotifFile("MOTIF\\random.mtf");
   State.CurrentGroup = static_cast<uint8_t>(RandomDraw(17) + 1);
   State.MotifName = "random.mtf";
   DrawMotifLabel();

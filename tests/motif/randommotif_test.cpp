@@ -123,6 +123,15 @@ TEST_F(RandomMotifTest, WritesIntoTheMotifDirectoryWhateverItsCase) {
   EXPECT_FALSE(box_.Exists("MOTIF"));
 }
 
+// With a second directory that differs only in case beside it, random.mtf must
+// still land where the editor and the file selector look.
+TEST_F(RandomMotifTest, WritesWhereTheEditorReadsBesideALowerCaseTwin) {
+  std::filesystem::create_directory(box_.Path("motif"));
+  const Outcome made = MakeAt("13:37:42");
+  ReadMotifFile("random.mtf");
+  EXPECT_EQ(CurrentMotif(), made.dots);
+}
+
 TEST_F(RandomMotifTest, WithoutAMotifDirectoryTheMotifIsUsedAllTheSame) {
   const Outcome written = MakeAt("08:00:00");
   std::filesystem::remove_all(box_.Path("MOTIF"));
