@@ -86,6 +86,10 @@ TEST_F(MotifFileTest, ReaderAcceptsWhatTheWriterNeverProduces) {
        {{1, 2, 3}}},
       {"tabs, signs and text behind the colour", "\t+7\t-8  9 more text 10\r\n", {{7, -8, 9}}},
       {"the low 8 bits, signed", "200 256 -129\r\n", {{-56, 0, 127}}},
+      // The count of pass 1 stands; the numbers stop at the first bad one.
+      {"a malformed number and every later one read as 0",
+       "1 2x 3\r\n4 5 6\r\n",
+       {{1, 0, 0}, {0, 0, 0}}},
       // The third number comes from the next line, whose rest is then skipped.
       {"a line of two numbers", "1 2\r\n3 4 5\r\n6 7 8\r\n\r\n", {{1, 2, 3}, {6, 7, 8}, {0, 0, 0}}},
   };
