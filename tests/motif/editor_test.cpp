@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -249,21 +250,20 @@ TEST_F(EditorTest, FailedSaveNamesTheFileAndKeepsTheMotif) {
   box_.Write(StartMotif, Line(30, 30, 4));
   // A directory where the file should be: no user can write it.
   std::filesystem::create_directory(box_.Path("MOTIF/BAD.mtf"));
-  Run(OpenEditor + Cell(33, 33) + SaveAs + "type bad\nkey enter\n" + Shot("failed.png") +
-      Click(300, 200) + Shot("after.png") + CloseBox + Shot("closing.png") + Click(300, 200) +
-      Settle + Click(30, 121) + Shot("rendered.png"));
+  Run(OpenEditor + Palette(12) + Cell(33, 33) + SaveAs + "type bad\nkey enter\n" +
+      Shot("failed.png") + Click(300, 200) + Shot("after.png") + CloseBox + Shot("closing.png") +
+      Click(300, 200) + Settle + Click(30, 121) + Shot("rendered.png"));
   ExpectGolden("failed.png", 115, 295, 525, 345, "motif_cannot_write");
   // The close box meets the same failure; the dots stay in the field until then.
   EXPECT_EQ(Area("closing.png", 115, 295, 525, 345), Area("failed.png", 115, 295, 525, 345));
   ExpectCell("after.png", 30, 30, 4);
-  ExpectCell("after.png", 33, 33, 15);
-  // The motif in memory is drawn by the next rendering.
+  ExpectCell("after.png", 33, 33, 12);
+  // The motif in memory, not the file, is drawn by the next rendering: the
+  // light red dot that never reached the file shows beside the red one.
   const std::vector<uint8_t> pattern = Area("rendered.png", 116, 34, 628, 450);
-  int red = 0;
-  for (uint8_t pixel : pattern) {
-    red += pixel == 4 ? 1 : 0;
+  for (int colour : {4, 12}) {
+    EXPECT_NE(std::count(pattern.begin(), pattern.end(), colour), 0) << "colour " << colour;
   }
-  EXPECT_GT(red, 0);
   EXPECT_EQ(box_.Read(StartMotif), Line(30, 30, 4));
 }
 
