@@ -23,8 +23,10 @@ namespace {
 
 constexpr int MaxFiles = 150;
 constexpr int ColumnWidth = 150;
-// A column holds 18 characters of the 8-pixel font; longer names are cut on screen only.
-constexpr size_t ShownChars = ColumnWidth / 8;
+constexpr int DialogX = 25;
+constexpr int DialogWidth = 590;
+// The right side of the dialog's sunken inner frame.
+constexpr int InnerRight = DialogX + DialogWidth - 3;
 constexpr int NormalColour = 7;
 constexpr int HighlightColour = 10;
 
@@ -54,12 +56,15 @@ void BuildFileList(const std::string& pattern, FileList& list) {
   SortFileList(list.names);
 }
 
-// Draws entry i (1-based) at its cell, filled column by column.
+// Draws entry i (1-based) at its cell, filled column by column. A name too
+// long for its column is cut on screen only: it has the room up to the next
+// column (18 characters), or in the last column up to the dialog's inner frame.
 void DrawEntry(const FileList& list, int i) {
   const int column = (i - 1) / list.rows + 1;
   const int row = i - (column - 1) * list.rows;
-  OutTextXY(ColumnWidth * (column - 1) + 50, 10 * row + 60,
-            list.names[i - 1].substr(0, ShownChars));
+  const int left = ColumnWidth * (column - 1) + 50;
+  const int room = std::min(left + ColumnWidth, InnerRight) - left;
+  OutTextXY(left, 10 * row + 60, list.names[i - 1].substr(0, room / 8));
 }
 
 // The entry under a screen position. The differences are unsigned 16-bit
@@ -108,7 +113,7 @@ void SelectFile(const std::string& pattern, std::string& fileName) {
   BuildFileList(pattern, list);
   SaveScreenToFiles("v");
   HideMouse();
-  DrawDialogFrame(25, 45, 590, 12 * list.rows + 25, 14);
+  DrawDialogFrame(DialogX, 45, DialogWidth, 12 * list.rows + 25, 14);
   PutShadowText(50, 52, 14, IntToStrSp(Count(list)) + "files");
   SetColor(NormalColour);
   for (int i = 1; i <= Count(list); ++i) {

@@ -100,6 +100,27 @@ TEST_F(FileSelectorTest, LongNamesAreCutOnTheScreenAndPickedWhole) {
   EXPECT_TRUE(TextShownAt(shot, 344, 95, 7, "  ")) << "nothing beyond 18 characters";
 }
 
+// The last column ends at the dialog's inner frame, 112 pixels after its names begin.
+TEST_F(FileSelectorTest, LongNamesInTheLastColumnStopAtTheDialogFrame) {
+  for (int i = 0; i < 9; ++i) {
+    AddFile("B" + std::to_string(i) + ".MTF");
+  }
+  AddFile("zz_long_name_in_the_last_column.mtf");  // entry 10: R = 3, column 4, row 1
+  const std::vector<uint8_t> before = Screen();
+  EXPECT_EQ(Select("shot last.png\n" + Click(510, 97)), "zz_long_name_in_the_last_column.mtf");
+  const std::vector<uint8_t> shot = Shot("last.png");
+  ASSERT_FALSE(shot.empty());
+  EXPECT_TRUE(TextShownAt(shot, 500, 95, 7, "zz_long_name_i"));
+  // Sunken frame, body, bevel, border, outer frame, shadow, then the screen beside the dialog.
+  const int frame[] = {7, 8, 0, 8, 8, 14, 0, 0};
+  for (int y = 95; y < 103; ++y) {
+    for (int x = 612; x < ScreenWidth; ++x) {
+      const int expected = x < 620 ? frame[x - 612] : before[y * ScreenWidth + x];
+      ASSERT_EQ(shot[y * ScreenWidth + x], expected) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(FileSelectorTest, EmptyOrMissingDirectoryListsNothingAndEveryClickCancels) {
   const std::vector<uint8_t> before = Screen();
   EXPECT_EQ(Select("shot none.png\n" + Click(60, 97)), "KEEP");
