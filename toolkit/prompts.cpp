@@ -49,7 +49,8 @@ float TextToReal(const std::string& text) {
   if (pos != text.size() || whole + fraction == 0) {
     return 0.0f;
   }
-  return std::strtof(text.c_str(), nullptr);
+  // Read in extended precision, then rounded once more to the stored single.
+  return static_cast<float>(std::strtold(text.c_str(), nullptr));
 }
 
 // An optional sign followed by digits; anything else is 0. A number beyond

@@ -86,9 +86,23 @@ TEST_F(PromptsTest, RealEntryConvertsDecimalFormsAndGivesZeroForAnythingElse) {
     float expected;
   };
   const Case cases[] = {
-      {"12", 12.0f}, {".", 0.0f},    {".5", 0.5f},    {"5.", 5.0f},   {"-2.25", -2.25f},
-      {"+7", 7.0f},  {"-.5", -0.5f}, {"1.2.3", 0.0f}, {"+-1", 0.0f},  {"-", 0.0f},
-      {"5-", 0.0f},  {"30", 30.0f},  {"0.1", 0.1f},   {"1a2", 12.0f},  // the letter is ignored
+      {"12", 12.0f},
+      {".", 0.0f},
+      {".5", 0.5f},
+      {"5.", 5.0f},
+      {"-2.25", -2.25f},
+      {"+7", 7.0f},
+      {"-.5", -0.5f},
+      {"1.2.3", 0.0f},
+      {"+-1", 0.0f},
+      {"-", 0.0f},
+      {"5-", 0.0f},
+      {"30", 30.0f},
+      {"0.1", 0.1f},
+      {"1a2", 12.0f},  // the letter is ignored
+      // Just above the midpoint of 1 and the next single: in extended
+      // precision it reads as that midpoint, which then rounds to even.
+      {"1.000000059604644775390625000001", 1.0f},
   };
   for (const Case& c : cases) {
     Feed(std::string("type ") + c.typed + "\nkey enter\n");
