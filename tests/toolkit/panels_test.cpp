@@ -201,4 +201,41 @@ TEST_F(PanelsTest, BarsFillBothCornersAndEveryRoutineLeavesTheCursorAsItWas) {
   EXPECT_EQ(MouseHiddenCount(), hidden);
 }
 
+// Callers draw on with whatever colour, fill and line thickness a routine
+// leaves behind, so each must leave exactly what its last step set.
+TEST_F(PanelsTest, EveryRoutineLeavesColourFillAndThicknessAsItsLastStepSetThem) {
+  constexpr int Unchanged = -1;
+  struct Case {
+    const char* name;
+    void (*draw)();
+    int colour, fill, thickness;
+  };
+  const Case cases[] = {
+      {"panel", [] { DrawPanel(100, 100, 40, 20, 1, 11, 3); }, 0, 3, 1},
+      {"sunken frame", [] { DrawSunkenFrame(100, 100, 40, 20, 1); }, 7, Unchanged, 1},
+      {"bevel", [] { DrawBevel(100, 100, 40, 20, 15, 4); }, 4, Unchanged, 1},
+      {"caption box", [] { DrawCaptionBox(120, 300, 400, 40, 9, 7, 8, 14, "x"); }, 0, 9, 1},
+      {"dialog frame", [] { DrawDialogFrame(120, 220, 400, 40, 13); }, 7, 8, 1},
+      {"button", [] { DrawButton(50, 60, 80, 16, 4, 12, 4, 13, "save"); }, 13, 4, 1},
+      {"dark bar", [] { DrawDarkBar(10, 10, 12, 11); }, Unchanged, 8, Unchanged},
+      {"fill box", [] { FillBox(10, 10, 2, 1, 2); }, Unchanged, 2, Unchanged},
+      {"text", [] { PutText(0, 0, 1, "a"); }, 1, Unchanged, Unchanged},
+      {"shadow text", [] { PutShadowText(0, 0, 12, "a"); }, 12, Unchanged, Unchanged},
+      {"centred text", [] { PutCentredText(0, 40, 0, 10, "a"); }, 10, Unchanged, Unchanged},
+  };
+  for (const Case& c : cases) {
+    SetColor(5);
+    SetFillColor(6);
+    SetLineThickness(3);
+    c.draw();
+    EXPECT_EQ(GetColor(), c.colour == Unchanged ? 5 : c.colour) << c.name;
+    Bar(600, 0, 602, 2);
+    EXPECT_EQ(Pixel(601, 1), c.fill == Unchanged ? 6 : c.fill) << c.name;
+    SetColor(15);
+    Line(600, 10, 630, 10);
+    EXPECT_EQ(Pixel(615, 11) == 15 ? 3 : 1, c.thickness == Unchanged ? 3 : c.thickness) << c.name;
+    PaintBusyScreen();
+  }
+}
+
 }  // namespace
