@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -181,20 +182,42 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Writes through a temporary name beside the output and renames it, so the
-// output is whole or absent.
-bool WriteWhole(const std::string& out,
-                const std::function<bool(const std::string& temporary, std::string& error)>& write,
-                std::string& error) {
-  const std::string temporary = out + ".part" + std::to_string(getpid());
-  if (!write(temporary, error)) {
-    std::remove(temporary.c_str());
-    return false;
+// One output file of a command and how to write it to a given path.
+struct Output {
+  std::string path;
+  std::function<bool(const std::string& path, std::string& error)> write;
+};
+
+// Every output is written under a temporary name beside it, and only when all
+// are written are they renamed, so that a command that fails leaves none of
+// its outputs behind. The temporary is named after the output's path as the
+// program looks paths up (directories without regard to case), since the
+// PostScript writer looks its path up that way: the file it creates is then
+// the one that is renamed or removed. False with the failed path and reason.
+bool WriteOutputs(const std::vector<Output>& outputs, std::string& failed, std::string& error) {
+  std::vector<std::string> files;  // what to remove on failure: temporaries, then renamed outputs
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    files.push_back(HostPath(outputs[i].path) + ".part" + std::to_string(getpid()) + "-" +
+                    std::to_string(i));
   }
-  if (std::rename(temporary.c_str(), out.c_str()) != 0) {
-    error = std::strerror(errno);
-    std::remove(temporary.c_str());
+  auto fail = [&](size_t i) {
+    failed = outputs[i].path;
+    for (const std::string& file : files) {
+      std::remove(file.c_str());
+    }
     return false;
+  };
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    if (!outputs[i].write(files[i], error)) {
+      return fail(i);
+    }
+  }
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    if (std::rename(files[i].c_str(), outputs[i].path.c_str()) != 0) {
+      error = std::strerror(errno);
+      return fail(i);
+    }
+    files[i] = outputs[i].path;
   }
   return true;
 }
@@ -237,24 +260,34 @@ void RenderGroup(const BatchOptions& options, int group) {
 // Pixels of the screen as RGB, in the colours the user sees.
 void CopyScreen(int left, int top, int width, int height, std::vector<uint32_t>& out, int outWidth,
                 int outX, int outY) {
+  uint32_t rgb[16];  // looked up once: the sheet copies millions of pixels
+  for (int colour = 0; colour < 16; ++colour) {
+    rgb[colour] = PresentedRgb(colour);
+  }
   const uint8_t* screen = ScreenPixels();
   for (int y = 0; y < height; ++y) {
+    const uint8_t* row = screen + (top + y) * ScreenWidth + left;
+    uint32_t* to = &out[static_cast<size_t>((outY + y) * outWidth + outX)];
     for (int x = 0; x < width; ++x) {
-      const int colour = screen[(top + y) * ScreenWidth + left + x];
-      out[(outY + y) * outWidth + outX + x] = PresentedRgb(colour);
+      to[x] = rgb[row[x] & 15];
     }
   }
 }
 
-bool WriteWindowPng(const std::string& out, std::string& error) {
-  std::vector<uint32_t> rgb(WindowWidth * WindowHeight);
-  CopyScreen(PatternLeft, PatternTop, WindowWidth, WindowHeight, rgb, WindowWidth, 0, 0);
-  return WriteWhole(
-      out,
-      [&](const std::string& temporary, std::string& why) {
-        return WritePng(temporary, rgb, WindowWidth, WindowHeight, why);
-      },
-      error);
+// A PNG output of pixels that are ready when it is written.
+Output PngOutput(const std::string& path, const std::vector<uint32_t>& rgb, int width, int height) {
+  return {path, [&rgb, width, height](const std::string& file, std::string& error) {
+            return WritePng(file, rgb, width, height, error);
+          }};
+}
+
+int WriteOrComplain(const std::vector<Output>& outputs) {
+  std::string failed;
+  std::string error;
+  if (!WriteOutputs(outputs, failed, error)) {
+    return Complain(ExitFile, "cannot write " + failed + ": " + error);
+  }
+  return ExitDone;
 }
 
 int Render(const BatchOptions& options) {
@@ -263,17 +296,17 @@ int Render(const BatchOptions& options) {
     return status;
   }
   RenderGroup(options, GroupNumber(options.group));
-  std::string error;
-  if (!options.png.empty() && !WriteWindowPng(options.png, error)) {
-    return Complain(ExitFile, "cannot write " + options.png + ": " + error);
+  std::vector<uint32_t> window(WindowWidth * WindowHeight);
+  CopyScreen(PatternLeft, PatternTop, WindowWidth, WindowHeight, window, WindowWidth, 0, 0);
+  std::vector<Output> outputs;
+  if (!options.png.empty()) {
+    outputs.push_back(PngOutput(options.png, window, WindowWidth, WindowHeight));
   }
   if (!options.ps.empty()) {
     State.ColourOutput = !options.grey;
-    if (!WriteWhole(options.ps, WritePatternPage, error)) {
-      return Complain(ExitFile, "cannot write " + options.ps + ": " + error);
-    }
+    outputs.push_back({options.ps, WritePatternPage});
   }
-  return ExitDone;
+  return WriteOrComplain(outputs);
 }
 
 // The symbol centred on the label band, drawn with the screen's own font in a
@@ -301,17 +334,7 @@ int Sheet(const BatchOptions& options) {
     CopyScreen(PatternLeft, PatternTop, WindowWidth, WindowHeight, sheet, SheetWidth, x, y);
     DrawSheetLabel(GroupNames[g], sheet, x, y + WindowHeight);
   }
-  std::string error;
-  const bool written = WriteWhole(
-      options.png,
-      [&](const std::string& temporary, std::string& why) {
-        return WritePng(temporary, sheet, SheetWidth, SheetHeight, why);
-      },
-      error);
-  if (!written) {
-    return Complain(ExitFile, "cannot write " + options.png + ": " + error);
-  }
-  return ExitDone;
+  return WriteOrComplain({PngOutput(options.png, sheet, SheetWidth, SheetHeight)});
 }
 
 std::string Describe(const GroupCheckReport& report, const std::string& symbol) {

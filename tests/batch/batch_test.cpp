@@ -245,6 +245,7 @@ TEST(BatchArguments, BadCallsSayWhatIsWrongAndWriteNothing) {
       {"check-database none.dat", 1, "none.dat"},
       {"render --group p4 --png nodir/out.png", 1, "nodir/out.png"},
       {"render --group p4 --ps nodir/out.ps", 1, "nodir/out.ps"},
+      {"render --group p4 --png out.png --ps nodir/out.ps", 1, "nodir/out.ps"},
   };
   for (const BadCall& call : calls) {
     SCOPED_TRACE(call.arguments);
@@ -256,6 +257,28 @@ TEST(BatchArguments, BadCallsSayWhatIsWrongAndWriteNothing) {
     EXPECT_FALSE(box.Exists("out.png"));
     EXPECT_FALSE(box.Exists("out.ps"));
     EXPECT_EQ(RunCommand("ls -A '" + box.dir + "' | wc -l").output, "3\n");
+  }
+}
+
+// Outputs that fail late: after a temporary has been written under a directory
+// the program finds whatever its case, or when a rename fails. Whatever was
+// written is gone again and the directory "dir" is as empty as before.
+TEST(BatchArguments, AFailedOutputLeavesNoFileBehind) {
+  const BadCall calls[] = {
+      {"render --group p4 --ps DIR/out.ps", 1, "DIR/out.ps"},
+      {"render --group p4 --png DIR/out.png", 1, "DIR/out.png"},
+      {"sheet --png DIR/out.png", 1, "DIR/out.png"},
+      {"render --group p4 --png out.png --ps dir", 1, "dir"},
+  };
+  for (const BadCall& call : calls) {
+    SCOPED_TRACE(call.arguments);
+    Sandbox box;
+    ASSERT_EQ(RunCommand("mkdir '" + box.Path("dir") + "'").status, 0);
+    const RunResult run = Batch(box, call.arguments);
+    EXPECT_EQ(run.status, call.status) << run.output;
+    EXPECT_NE(run.output.find(call.named), std::string::npos) << run.output;
+    EXPECT_EQ(RunCommand("ls -A '" + box.dir + "'").output, "MOTIF\nPS\ndir\nsystem\n");
+    EXPECT_EQ(RunCommand("ls -A '" + box.Path("dir") + "'").output, "");
   }
 }
 
