@@ -50,9 +50,14 @@ TEST_F(FileSelectorTest, NamesAreSortedByCharacterCodesAndPickedByTheirCell) {
     const char* picked;
   };
   const Case cases[] = {
-      {40, 104, "A.MTF"}, {189, 105, "A1.MTF"}, {190, 95, "AB.MTF"},  // R = 2: two rows a column
-      {210, 107, "KEEP"},                                             // the empty cell below AB.MTF
-      {360, 97, "KEEP"},                                              // a column beyond the names
+      {40, 104, "A.MTF"},
+      {189, 105, "A1.MTF"},
+      {190, 95, "AB.MTF"},  // R = 2: two rows a column
+      {210, 107, "KEEP"},   // the empty cell below AB.MTF
+      {360, 97, "KEEP"},    // a column beyond the names
+      // The mouse range holds the pointer on the grid: y 97 to 10 R + 89, x from 40.
+      {60, 200, "A1.MTF"},
+      {0, 97, "A.MTF"},
   };
   for (const Case& c : cases) {
     const std::vector<uint8_t> before = Screen();
@@ -61,6 +66,23 @@ TEST_F(FileSelectorTest, NamesAreSortedByCharacterCodesAndPickedByTheirCell) {
     for (const char* swap : {"v_1", "v_2", "v_3"}) {
       EXPECT_FALSE(fs::exists(dir.Path(swap))) << swap;
     }
+  }
+}
+
+// Codes compare unsigned: a hyphen before a full stop, capitals before small
+// letters, and a byte above 127 after all of them.
+TEST_F(FileSelectorTest, OrderFollowsTheCharacterCodes) {
+  for (const char* name : {"\xC3\xA9.mtf", "a.mtf", "A.MTF", "A-B.MTF"}) {
+    AddFile(name);
+  }
+  struct Case {
+    int x, y;
+    const char* picked;
+  };
+  const Case cases[] = {
+      {60, 97, "A-B.MTF"}, {60, 107, "A.MTF"}, {210, 97, "a.mtf"}, {210, 107, "\xC3\xA9.mtf"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Select(Click(c.x, c.y)), c.picked) << c.x << "," << c.y;
   }
 }
 
