@@ -107,6 +107,49 @@ TEST(Render, PsIsThePageTheExportButtonsWrite) {
   EXPECT_TRUE(box.Exists("grey.png"));
 }
 
+// A configuration and a motif named on the command line give the window and
+// the page of the program started with them as its own files: no grid, other
+// factors, cells and paper, a contact line that needs escaping.
+TEST(Render, NamedConfigurationAndMotifGiveWhatTheProgramShowsWithThem) {
+  const std::string config =
+      "[start motif]\r\nstar.mtf\r\n[start with grid 0-no 1-yes]\r\n0\r\n[grid factor]\r\n24\r\n"
+      "[motif factor]\r\n2\r\n[left]\r\n-1\r\n[right]\r\n6\r\n[top]\r\n0\r\n[bottom]\r\n7\r\n"
+      "[paper color 0-15]\r\n14\r\n[contact email]\r\nme(at)host\r\n"
+      "[contact homepage]\r\nhost\\me\r\n";
+  const std::string motif =
+      "    0    0    1\r\n   10    3    4\r\n   -5   20   13\r\n   30   -8    2\r\n"
+      "   45   45    0\r\n   99   60   12\r\n";
+  Sandbox box;
+  const std::string shipped = box.Read("system/tilmap.cfg");
+  box.Write("system/tilmap.cfg", config);
+  box.Write("MOTIF/star.mtf", motif);
+  const std::string script =
+      "wait 3000\n" + SelectGroup(GroupNumber("c2mm")) + "shot c2mm.png\n" +
+      SelectGroup(GroupNumber("p3")) + "shot p3.png\n" +
+      "press 80 45\nwait 100\nrelease\nwait 600\ntype p3\nkey enter\nwait 3000\n";
+  ASSERT_EQ(RunScript(box, script).status, 0);
+  ASSERT_TRUE(box.Exists("PS/P3.PS"));
+
+  // The batch runs see the named files only.
+  box.Write("system/tilmap.cfg", shipped);
+  box.Write("other/my.cfg", config);
+  box.Write("other/star.mtf", motif);
+  ASSERT_EQ(RunCommand("rm '" + box.Path("MOTIF/star.mtf") + "'").status, 0);
+  for (const std::string symbol : {"c2mm", "p3"}) {
+    SCOPED_TRACE(symbol);
+    const RunResult run = Batch(box, "render --group " + std::string(symbol) +
+                                         " --config other/my.cfg --motif other/star.mtf --png " +
+                                         symbol + ".out.png --ps " + symbol + ".ps");
+    ASSERT_EQ(run.status, 0) << run.output;
+    int width = 0;
+    int height = 0;
+    const std::vector<uint32_t> window =
+        LoadPng(box.Path(std::string(symbol) + ".out.png"), width, height);
+    EXPECT_TRUE(window == WindowOfShot(box.Path(std::string(symbol) + ".png")));
+  }
+  EXPECT_TRUE(box.Read("p3.ps") == box.Read("PS/P3.PS"));
+}
+
 TEST(Render, OtherFilesAreReadAsNamed) {
   Sandbox box;
   // One red dot at the corner of every cell, on a blue paper from another
