@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,84 @@ TEST_F(EditorTest, TheThreeThousandthDotShowsTheLimit) {
   const std::string saved = box_.Read(StartMotif);
   EXPECT_EQ(saved.size(), 3000u * 17u);
   EXPECT_TRUE(saved == full + Line(10, 10, 15));
+}
+
+TEST_F(EditorTest, AtTheLimitTheEraserStillWorksAfterTheMessage) {
+  std::string full;
+  for (int i = 1; i < 3000; ++i) {
+    full += Line(50, 50, 1);
+  }
+  box_.Write(StartMotif, full + Line(10, 10, 2));
+  Run(OpenEditor + Eraser + Cell(10, 10) + Shot("limit.png") + Click(300, 200) + Settle + Save +
+      Settle);
+  ExpectGolden("limit.png", 115, 295, 525, 345, "motif_limit_message");
+  EXPECT_TRUE(box_.Read(StartMotif) == full);
+}
+
+// Every control answers on the edges of its area and not one pixel beyond.
+// One dot, shifted about by the four shift buttons, shows which click acted.
+TEST_F(EditorTest, ControlsAnswerWithinTheirAreasOnly) {
+  struct Step {
+    const char* what;
+    int x, y;
+    int dotX, dotY;  // where the dot is afterwards
+    int dotColour;   // 0: cell (50, 50) is empty
+    int boxColour;   // the drawing colour shown in the colour box
+  };
+  const Step steps[] = {
+      {"up, top left", 525, 167, 50, 49, 9, 15},
+      {"up, bottom right", 630, 187, 50, 48, 9, 15},
+      {"above up", 560, 166, 50, 48, 9, 15},
+      {"between up and left", 560, 191, 50, 48, 9, 15},
+      {"left, top left", 525, 192, 49, 48, 9, 15},
+      {"left, bottom right", 575, 212, 48, 48, 9, 15},
+      {"between left and right", 576, 202, 48, 48, 9, 15},
+      {"between left and right", 579, 202, 48, 48, 9, 15},
+      {"right, top left", 580, 192, 49, 48, 9, 15},
+      {"right, bottom right", 630, 212, 50, 48, 9, 15},
+      {"right of right", 631, 202, 50, 48, 9, 15},
+      {"between left and down", 560, 216, 50, 48, 9, 15},
+      {"down, top left", 525, 217, 50, 49, 9, 15},
+      {"down, bottom right", 630, 237, 50, 50, 9, 15},
+      {"left of down", 524, 227, 50, 50, 9, 15},
+      {"below down", 560, 238, 50, 50, 9, 15},
+      {"the dot-count label", 525, 276, 50, 50, 9, 15},
+      {"the two rows below Okay", 630, 453, 50, 50, 9, 15},
+      {"below the buttons", 560, 454, 50, 50, 9, 15},
+      {"left of clear all", 524, 414, 50, 50, 9, 15},
+      {"right of clear all", 631, 414, 50, 50, 9, 15},
+      {"colour box, top left", 115, 32, 50, 50, 9, 15},
+      {"colour box, bottom right", 134, 47, 50, 50, 9, 15},
+      {"clear all, top left", 525, 402, 50, 50, 0, 15},
+      {"a dot again", 318, 253, 50, 50, 15, 15},
+      {"clear all, bottom right", 630, 426, 50, 50, 0, 15},
+      {"a dot again", 318, 253, 50, 50, 15, 15},
+      {"palette, top left", 310, 460, 50, 50, 15, 0},
+      {"above the palette", 450, 459, 50, 50, 15, 0},
+      {"right of the palette", 630, 466, 50, 50, 15, 0},
+      {"below the palette", 450, 473, 50, 50, 15, 0},
+      {"left of the palette", 309, 466, 50, 50, 15, 0},
+      {"palette, bottom right", 629, 472, 50, 50, 15, 15},
+      {"right of the close box", 519, 40, 50, 50, 15, 15},
+      {"above the close box", 506, 31, 50, 50, 15, 15},
+      {"below the close box", 506, 48, 50, 50, 15, 15},
+  };
+  box_.Write(StartMotif, Line(50, 50, 9));
+  std::string script = OpenEditor;
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    script += Click(steps[i].x, steps[i].y) + Shot("step" + std::to_string(i) + ".png");
+  }
+  // The close box at its two far corners, in two runs of the editor.
+  Run(script + Click(518, 47) + Settle + OpenEditor + Cell(10, 10) + Click(495, 32) + Settle);
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    const Step& step = steps[i];
+    const std::string shot = "step" + std::to_string(i) + ".png";
+    SCOPED_TRACE(std::string(step.what) + " at " + std::to_string(step.x) + ", " +
+                 std::to_string(step.y));
+    EXPECT_EQ(Pixel(shot, 118 + 4 * step.dotX, 53 + 4 * step.dotY), step.dotColour);
+    EXPECT_EQ(Pixel(shot, 125, 40), step.boxColour);
+  }
+  EXPECT_EQ(box_.Read(StartMotif), Line(50, 50, 15) + Line(10, 10, 15));
 }
 
 TEST_F(EditorTest, FailedSaveNamesTheFileAndKeepsTheMotif) {
