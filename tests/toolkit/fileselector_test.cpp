@@ -11,6 +11,7 @@
 
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
+#include "platform/host.h"
 #include "scenario.h"
 #include "toolkit_helpers.h"
 
@@ -170,6 +171,19 @@ TEST_F(FileSelectorTest, AtMost150NamesIn39Rows) {
   EXPECT_NE(Select(Click(510, 415)), "KEEP");  // entry 150: column 4, row 33
   EXPECT_EQ(Select(Click(510, 425)), "KEEP");  // entry 151
   EXPECT_EQ(Select(Click(510, 479)), "KEEP");  // the last row the range allows: entry 156
+}
+
+// The click that opened the selector may still be held: two pauses pass
+// before the list looks at the buttons.
+TEST_F(FileSelectorTest, HeldButtonPicksOnlyAfterThePauses) {
+  AddFile("A.MTF");
+  Feed("press 60 97\n");
+  const uint32_t start = HeadlessNowMs();
+  EXPECT_EQ(Select(""), "A.MTF");
+  EXPECT_GE(HeadlessNowMs() - start, 800u);
+  EXPECT_LT(HeadlessNowMs() - start, 850u);
+  Feed("release\n");
+  FinishClick();
 }
 
 TEST_F(FileSelectorTest, ScriptClickPicksAndTheMouseRangeIsFreedAfterwards) {

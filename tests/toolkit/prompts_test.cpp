@@ -10,6 +10,7 @@
 
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
+#include "platform/host.h"
 #include "scenario.h"
 #include "toolkit_helpers.h"
 
@@ -60,6 +61,22 @@ TEST_F(PromptsTest, TextEntryTakesUpperCaseCharactersOfItsSetAndFinishes) {
     std::string result;
     PromptString("Name:", "DEFAULT", result);
     EXPECT_EQ(result, c.expected) << c.script;
+  }
+}
+
+// A pause after the box opens and one after the edit: a button still held
+// from the click that opened the prompt ends it only after the first.
+TEST_F(PromptsTest, PausesBeforeAndAfterTheEdit) {
+  for (const std::string& script :
+       {std::string("key enter\n"), std::string("press 10 10 right\n")}) {
+    Feed(script);
+    const uint32_t start = HeadlessNowMs();
+    std::string result;
+    PromptString("Name:", "D", result);
+    EXPECT_GE(HeadlessNowMs() - start, 800u) << script;
+    EXPECT_LT(HeadlessNowMs() - start, 850u) << script;
+    Feed("release right\n");
+    FinishClick();
   }
 }
 
