@@ -6,10 +6,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/graphics.h"
+#include "platform/host.h"
 #include "same_screen.h"
+#include "toolkit/messages.h"
+#include "toolkit/panels.h"
 
 namespace {
 
@@ -25,6 +30,13 @@ const char* const Start = "clock 10:00:00\nwait 2500\n";
 std::string Click(int x, int y, const std::string& button = "left") {
   return "press " + std::to_string(x) + " " + std::to_string(y) + " " + button +
          "\nwait 100\nrelease " + button + "\n";
+}
+
+// A press held while the command it starts is shown: the shot is taken the
+// given time after the press, and the button is let go at the next look.
+std::string HeldWhileShot(int x, int y, int milliseconds, const std::string& name) {
+  return "press " + std::to_string(x) + " " + std::to_string(y) + "\nwait " +
+         std::to_string(milliseconds) + "\nshot " + name + "\nrelease\n";
 }
 
 // A shot once the command before it has finished.
@@ -69,6 +81,27 @@ bool Uniform(const Image& pixels, int colour) {
     }
   }
   return true;
+}
+
+// What the screen must show when the toolkit has drawn more over a shot: the
+// shot painted into an in-process screen, then the drawing.
+Image Over(const Image& base, const std::function<void()>& draw) {
+  InstallTestHost();
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      PutPixel(x, y, At(base, x, y));
+    }
+  }
+  draw();
+  return Image(ScreenPixels(), ScreenPixels() + 640 * 480);
+}
+
+// The prompt box with its text, as it stands before the first key.
+Image WithPrompt(const Image& base, const std::string& prompt) {
+  return Over(base, [&prompt] {
+    DrawDialogFrame(120, 220, 400, 40, 13);
+    PutShadowText(130, 237, 13, prompt);
+  });
 }
 
 // Puts a new value on the line after a key line of the box's configuration.
@@ -220,6 +253,19 @@ TEST_F(ShellScenario, GridBoxesToggleFromTheirFirstRow) {
   EXPECT_EQ(PatternWindow(shots[2]), PatternWindow(StartScreen()));
 }
 
+// The number cells only tell the user that there is nothing to show yet, for
+// one second. (Enter acts there, so no held button repeats the notice.)
+TEST_F(ShellScenario, GroupNumberCellsShowTheirNoticeForOneSecond) {
+  const std::vector<Image> shots =
+      RunAndShoot(box_,
+                  std::string(Start) +
+                      "move 70 110\nkey enter\nwait 990\nshot notice.png\nwait 20\nshot gone.png\n",
+                  {"notice.png", "gone.png"});
+  EXPECT_TRUE(SameScreen(
+      shots[0], Over(StartScreen(), [] { OpenNotice("group info not implemented yet ..."); })));
+  EXPECT_TRUE(SameScreen(shots[1], StartScreen()));
+}
+
 TEST_F(ShellScenario, RandomButtonWinsTheRowItSharesWithTheExportButtons) {
   const std::string shipped = box_.Read("MOTIF/random.mtf");
   const std::vector<Image> shots = RunAndShoot(
@@ -253,6 +299,16 @@ TEST_F(ShellScenario, PaperSwatchStepsThroughSixteenColours) {
   EXPECT_TRUE(Uniform(PatternWindow(shots[0]), 0));
   EXPECT_EQ(At(shots[1], 97, 80), 15);
   EXPECT_TRUE(Uniform(PatternWindow(shots[1]), 15));
+}
+
+// A button held down repeats the command under it after each of its pauses:
+// from white, three steps within one second.
+TEST_F(ShellScenario, HeldButtonRepeatsThePaperStepAfterEachPause) {
+  const std::vector<Image> shots = RunAndShoot(
+      box_, std::string(Start) + "press 98 80\nwait 1000\nrelease\n" + ShotAfter("held.png"),
+      {"held.png"});
+  EXPECT_EQ(At(shots[0], 97, 80), 2);
+  EXPECT_TRUE(Uniform(PatternWindow(shots[0]), 2));
 }
 
 TEST_F(ShellScenario, ConfiguredPaperAboveFifteenStepsToBlack) {
@@ -348,12 +404,78 @@ TEST_F(ShellScenario, OptionsOkayRendersWithTheNewGridFactor) {
   EXPECT_NE(PatternWindow(shots[0]), PatternWindow(StartScreen()));
 }
 
-// The export prompt: ".PS" is added only where the name holds none.
-TEST_F(ShellScenario, ExportNamesGetPsAppendedOnce) {
-  RunAndShoot(box_,
-              std::string(Start) + Click(30, 45) + Settle + "type x.ps\nkey enter\n" + Settle +
-                  Click(80, 45) + Settle + "type y\nkey enter\n" + Settle,
-              {});
+// The dialog as drawn from its table: captions, the shipped values, and the
+// row under the cursor in yellow (-1: none).
+Image WithOptions(const Image& base, int highlighted) {
+  const char* const captions[8] = {"        okay", "       cancel", "grid fac. :", "motif fac.:",
+                                   "left      :",  "right     :",   "top       :", "bottom    :"};
+  const char* const values[8] = {"", "", "30.00 ", "3.00 ", "-2 ", "8 ", "-2 ", "8 "};
+  return Over(base, [&] {
+    for (int row = 0; row < 8; ++row) {
+      DrawPanel(211, 325 + 14 * row, 165, 14, 1, 11, 3);
+    }
+    for (int row = 0; row < 8; ++row) {
+      PutShadowText(221, 328 + 14 * row, row == highlighted ? 14 : 11, captions[row]);
+    }
+    for (int row = 2; row < 8; ++row) {
+      PutShadowText(330, 328 + 14 * row, 10, values[row]);
+    }
+  });
+}
+
+// Each value row asks with its own prompt, written as the dialog always wrote
+// it. The cursor cannot leave the rows: a press below them is on the last one,
+// and a move above them on "okay". The dialog starts with "okay" as its
+// highlighted row without drawing it so: a cursor already there when the
+// dialog first looks leaves every caption light cyan.
+TEST_F(ShellScenario, OptionsRowsHighlightAndAskWithTheirOwnPrompts) {
+  struct Row {
+    int row;
+    int y;  // where the cursor is put
+    const char* prompt;
+  };
+  const Row rows[] = {
+      {2, 360, "grid scaling factor [default=30] : "},
+      {3, 374, "motif scaling factor [default=3]: "},
+      {4, 388, "hrizontal minimum [left]: "},
+      {5, 402, "horizontal maximum [right]: "},
+      {6, 416, "vertical minimum [top]: "},
+      {7, 470, "vertical maximum [bottom]: "},
+  };
+  std::string script =
+      std::string(Start) + Click(250, 465) + "move 250 100\n" + ShotAfter("opened.png");
+  std::vector<std::string> names = {"opened.png"};
+  for (const Row& r : rows) {
+    const std::string n = std::to_string(r.row);
+    script += "move 250 " + std::to_string(r.y) + "\n" + ShotAfter("row" + n + ".png") +
+              HeldWhileShot(250, r.y, 600, "prompt" + n + ".png") + "key enter\n" +
+              ShotAfter("answered" + n + ".png");
+    names.insert(names.end(), {"row" + n + ".png", "prompt" + n + ".png", "answered" + n + ".png"});
+  }
+  script += "move 250 100\n" + ShotAfter("okay.png") + "key escape\n" + Settle;
+  names.push_back("okay.png");
+  const std::vector<Image> shots = RunAndShoot(box_, script, names);
+  EXPECT_TRUE(SameScreen(shots[0], WithOptions(StartScreen(), -1)));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].prompt);
+    const Image& highlighted = shots[1 + 3 * i];
+    EXPECT_TRUE(SameScreen(highlighted, WithOptions(StartScreen(), rows[i].row)));
+    EXPECT_TRUE(SameScreen(shots[2 + 3 * i], WithPrompt(highlighted, rows[i].prompt)));
+    // An empty answer keeps the value, and every caption is light cyan again.
+    EXPECT_TRUE(SameScreen(shots[3 + 3 * i], WithOptions(StartScreen(), -1)));
+  }
+  EXPECT_TRUE(SameScreen(shots.back(), WithOptions(StartScreen(), 0)));
+}
+
+// The export prompt names the mode; ".PS" is added only where the name holds none.
+TEST_F(ShellScenario, ExportPromptsNameTheModeAndPsIsAppendedOnce) {
+  const std::vector<Image> shots = RunAndShoot(
+      box_,
+      std::string(Start) + HeldWhileShot(30, 45, 600, "bw.png") + "type x.ps\nkey enter\n" +
+          Settle + HeldWhileShot(80, 45, 600, "col.png") + "type y\nkey enter\n" + Settle,
+      {"bw.png", "col.png"});
+  EXPECT_TRUE(SameScreen(shots[0], WithPrompt(StartScreen(), "Black/White: save as [*.ps]: ")));
+  EXPECT_TRUE(SameScreen(shots[1], WithPrompt(StartScreen(), "COLOR: save as [*.ps]: ")));
   EXPECT_TRUE(box_.Exists("PS/X.PS"));
   EXPECT_FALSE(box_.Exists("PS/X.PS.PS"));
   EXPECT_TRUE(box_.Exists("PS/Y.PS"));
