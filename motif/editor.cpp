@@ -98,6 +98,18 @@ void PickPaletteColour(int mx) {
   SetDrawingViewport();
 }
 
+// The message box holds 50 characters; a longer text would spill past the
+// area it puts back, so a long path keeps its end, where the name is.
+std::string CannotWriteText(const std::string& path) {
+  constexpr size_t BoxChars = 50;
+  const std::string text = "Cannot write " + path;
+  if (text.size() <= BoxChars) {
+    return text;
+  }
+  const std::string lead = "Cannot write ...";
+  return lead + path.substr(path.size() - (BoxChars - lead.size()));
+}
+
 // Writes the motif to its file. A file that cannot be written is named in a
 // message instead of passing for saved; the motif stays in memory either way.
 bool WriteEditorMotif() {
@@ -106,7 +118,7 @@ bool WriteEditorMotif() {
     return true;
   }
   SetFullViewport();
-  ShowMessage("Cannot write " + path);
+  ShowMessage(CannotWriteText(path));
   SetDrawingViewport();
   return false;
 }

@@ -346,6 +346,26 @@ TEST_F(EditorTest, FailedSaveNamesTheFileAndKeepsTheMotif) {
   EXPECT_EQ(box_.Read(StartMotif), Line(30, 30, 4));
 }
 
+// The longest name "save as" takes: the message must stay inside its box,
+// or glyphs outside the area it puts back are left on the screen.
+TEST_F(EditorTest, FailedSaveOfALongNameLeavesNoTrace) {
+  const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZABC.mtf";
+  std::filesystem::create_directory(box_.Path("MOTIF/" + name));
+  Run(OpenEditor + Shot("before.png") + SaveAs + "type abcdefghijklmnopqrstuvwxyzabc\nkey enter\n" +
+      Shot("message.png") + Click(300, 200) + Shot("after.png"));
+  // Everything but the name field is as it was.
+  std::vector<uint8_t> before = ShotOf("before.png");
+  std::vector<uint8_t> after = ShotOf("after.png");
+  for (int y = 33; y <= 46; ++y) {
+    std::fill(before.begin() + y * 640 + 136, before.begin() + y * 640 + 494, 0);
+    std::fill(after.begin() + y * 640 + 136, after.begin() + y * 640 + 494, 0);
+  }
+  const auto changed = std::mismatch(before.begin(), before.end(), after.begin()).first;
+  const long at = changed - before.begin();
+  EXPECT_TRUE(changed == before.end()) << "changed at (" << at % 640 << ", " << at / 640 << ")";
+  EXPECT_NE(Area("message.png", 115, 295, 525, 345), Area("before.png", 115, 295, 525, 345));
+}
+
 TEST_F(EditorTest, LoadMotifPicksFromTheSortedListOrCancels) {
   RemoveSampleMotifs();
   box_.Write("MOTIF/A.MTF", Line(1, 1, 1));
