@@ -9,6 +9,7 @@
 
 #include "engine/state.h"
 #include "mouse/mouse.h"
+#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "postscript/writer.h"
@@ -146,5 +147,10 @@ bool ExportPatternPage(const std::string& name) {
     return true;
   }
   ShowMessage(FailureMessage(path, reason));
+  // The key that closed the message was meant for it: left waiting, an Enter
+  // would act as a click on the export button under the cursor and start over.
+  while (KeyPressed()) {
+    ReadKey();
+  }
   return false;
 }

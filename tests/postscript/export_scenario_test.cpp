@@ -83,6 +83,31 @@ TEST(ExportScenario, ColourAndGreyPagesMatchTheScreen) {
   }
 }
 
+// The key that closes the message about a failed export is spent on it: an
+// Enter must not go on to the command loop, where it would act as a click on
+// "Col" under the cursor and ask for a file name again.
+TEST(ExportScenario, TheKeyThatClosesTheFailureMessageIsSpentOnIt) {
+  Sandbox box;
+  ASSERT_EQ(std::system(("rm -rf '" + box.Path("PS") + "'").c_str()), 0);
+  box.Write("PS", "a file where the directory should be");
+  const RunResult run = RunScript(box,
+                                  "clock 10:00:00\n"
+                                  "wait 3000\n"
+                                  "shot before.png\n"
+                                  "click 80 45\n"
+                                  "wait 600\n"
+                                  "type abc\n"
+                                  "key enter\n"
+                                  "wait 1500\n"
+                                  "key enter\n"
+                                  "wait 1500\n"
+                                  "shot after.png\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<uint8_t> before = ReadShot(box.Path("before.png"));
+  ASSERT_EQ(before.size(), 640u * 480u);
+  EXPECT_TRUE(ReadShot(box.Path("after.png")) == before);
+}
+
 // Runs the program in the sandbox as a user without rights to PS. Root
 // ignores permission bits, so a root test runs it as nobody.
 RunResult RunWithoutRights(const Sandbox& box, const std::string& script) {
