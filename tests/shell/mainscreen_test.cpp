@@ -1,19 +1,24 @@
-// The main screen's small routines and the fade, in-process on the test host.
+// The main screen's small routines, the cursor they leave shown, and the
+// fade, in-process on the test host.
 #include "shell/mainscreen.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/state.h"
+#include "mouse/mouse.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/palette.h"
 #include "same_screen.h"
+#include "shell/options.h"
 #include "shell/startup.h"
+#include "toolkit/panels.h"
 
 namespace {
 
@@ -92,24 +97,93 @@ TEST_F(MainScreenTest, MarkerMovesBesideTheGroup) {
   EXPECT_TRUE(SameScreen(after, before));
 }
 
-TEST_F(MainScreenTest, ClockRedrawsOnlyWhenTheMinuteChanges) {
+// The clock field as it must look with the given text, drawn on a black screen.
+std::vector<uint8_t> ClockField(const std::string& text) {
+  InstallTestHost();
+  DrawPanel(5, 73, 80, 20, 1, 11, 0);
+  PutCentredText(5, 85, 80, 10, text);
+  return Screen();
+}
+
+void Feed(const std::string& lines) {
   std::string error;
-  State.ShownMinute = 100;
-  ASSERT_TRUE(HeadlessFeed("clock 09:05:00", error)) << error;
+  ASSERT_TRUE(HeadlessFeed(lines, error)) << error;
+}
+
+void SetClock(const std::string& time) {
+  Feed("clock " + time);
   KeyPressed();  // the host carries out its script at a poll
-  UpdateClock();
-  EXPECT_EQ(State.ShownMinute, 5);
-  int green = 0;
-  for (int y = 74; y < 92; ++y) {
-    for (int x = 6; x < 84; ++x) {
-      green += Pixel(x, y) == 10 ? 1 : 0;
-    }
+}
+
+// The options dialog, closed by the given script lines.
+void OptionsWith(const std::string& lines) {
+  Feed(lines);
+  OptionsDialog();
+}
+
+TEST_F(MainScreenTest, ClockShowsHoursAndMinutesInTheFullScreen) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"09:05:00", "09:05"}, {"10:00:59", "10:00"}, {"00:07:30", "00:07"}, {"23:59:00", "23:59"}};
+  for (const auto& [time, text] : cases) {
+    SCOPED_TRACE(time);
+    const std::vector<uint8_t> expected = ClockField(text);
+    InstallTestHost();
+    State.ShownMinute = 100;
+    SetClock(time);
+    SetViewport(101, 1, 537, 13);  // as the title band leaves it
+    UpdateClock();
+    EXPECT_EQ(State.ShownMinute, std::stoi(text + 3));
+    EXPECT_TRUE(SameScreen(Screen(), expected));
   }
-  EXPECT_GT(green, 0);
-  EXPECT_EQ(Pixel(5, 73), 11);  // the field's frame
+}
+
+TEST_F(MainScreenTest, ClockRedrawsOnlyWhenTheMinuteChanges) {
+  State.ShownMinute = 100;
+  SetClock("09:05:00");
+  UpdateClock();
   const uint32_t version = ScreenVersion();
   UpdateClock();
   EXPECT_EQ(ScreenVersion(), version);
+  // Only the minute is compared: another hour at the same minute draws nothing.
+  SetClock("10:05:00");
+  UpdateClock();
+  EXPECT_EQ(ScreenVersion(), version);
+  SetClock("10:06:00");
+  UpdateClock();
+  const std::vector<uint8_t> shown = Screen();
+  EXPECT_TRUE(SameScreen(shown, ClockField("10:06")));
+}
+
+// Every routine hides the cursor while it draws and shows it again; the main
+// screen is where it first appears. The options dialog also frees the range.
+TEST_F(MainScreenTest, CursorAppearsWithTheMainScreenAndStaysShown) {
+  HeadlessSetPointerAvailable(true);
+  InitMouse();
+  ResetMouse();
+  ASSERT_EQ(MouseHiddenCount(), -1);
+  DrawMainScreen();
+  EXPECT_EQ(MouseHiddenCount(), 0);
+  const std::pair<const char*, std::function<void()>> routines[] = {
+      {"marker", [] { MarkCurrentGroup(5); }},
+      {"grid box", [] { ToggleGroupGrid(5); }},
+      {"label", [] { DrawMotifLabel(); }},
+      {"paper", [] { DrawPaper(); }},
+      {"clock", [] { UpdateClock(); }},
+      {"options okay", [] { OptionsWith("click 250 332"); }},
+      {"options cancel", [] { OptionsWith("click 250 346"); }},
+  };
+  for (const auto& [name, routine] : routines) {
+    routine();
+    EXPECT_EQ(MouseHiddenCount(), 0) << name;
+  }
+  Feed("move 600 5");
+  int buttons = 0;
+  int x = 0;
+  int y = 0;
+  GetMouseState(buttons, x, y);
+  GetMouseState(buttons, x, y);
+  EXPECT_EQ(x, 600);
+  EXPECT_EQ(y, 5);
 }
 
 TEST(FadeOutTest, EveryEntryButTheFirstGoesBlackOneStepPerRetrace) {
