@@ -46,7 +46,7 @@ const char BatchUsage[] =
     "                     motif in the MOTIF directory)\n"
     "\n"
     "exit status: 0 done, 1 a file could not be read or written, 2 a bad command line;\n"
-    "output files are written whole or not at all.\n";
+    "output files are written whole or not at all; a failed command leaves none.\n";
 
 namespace {
 
