@@ -107,10 +107,20 @@ TEST(Render, PsIsThePageTheExportButtonsWrite) {
   EXPECT_TRUE(box.Exists("grey.png"));
 }
 
-// A configuration and a motif named on the command line give the window and
-// the page of the program started with them as its own files: no grid, other
-// factors, cells and paper, a contact line that needs escaping.
-TEST(Render, NamedConfigurationAndMotifGiveWhatTheProgramShowsWithThem) {
+// The shipped database with the lines of one entry replaced.
+std::string WithEntry(const std::string& database, const std::string& key,
+                      const std::string& entry) {
+  const size_t keyLine = database.find(key);
+  const size_t start = database.find('\n', keyLine) + 1;
+  const size_t end = database.find("\r\n\r\n", start);
+  return database.substr(0, start) + entry + database.substr(end);
+}
+
+// A configuration, a database and a motif named on the command line give the
+// window and the page of the program started with them as its own files: no
+// grid, other factors, cells and paper, a contact line that needs escaping, a
+// smaller lattice for p3.
+TEST(Render, NamedFilesGiveWhatTheProgramShowsWithThem) {
   const std::string config =
       "[start motif]\r\nstar.mtf\r\n[start with grid 0-no 1-yes]\r\n0\r\n[grid factor]\r\n24\r\n"
       "[motif factor]\r\n2\r\n[left]\r\n-1\r\n[right]\r\n6\r\n[top]\r\n0\r\n[bottom]\r\n7\r\n"
@@ -121,7 +131,12 @@ TEST(Render, NamedConfigurationAndMotifGiveWhatTheProgramShowsWithThem) {
       "   45   45    0\r\n   99   60   12\r\n";
   Sandbox box;
   const std::string shipped = box.Read("system/tilmap.cfg");
+  const std::string shippedDatabase = box.Read("system/tilmap.dat");
+  const std::string database =
+      WithEntry(shippedDatabase, "*p3*", "1.4 1.4 60\r\n3\r\nx,y,\r\n-x+y,-x,\r\n-y,x-y,");
+  ASSERT_NE(database, shippedDatabase);
   box.Write("system/tilmap.cfg", config);
+  box.Write("system/tilmap.dat", database);
   box.Write("MOTIF/star.mtf", motif);
   const std::string script =
       "wait 3000\n" + SelectGroup(GroupNumber("c2mm")) + "shot c2mm.png\n" +
@@ -132,14 +147,17 @@ TEST(Render, NamedConfigurationAndMotifGiveWhatTheProgramShowsWithThem) {
 
   // The batch runs see the named files only.
   box.Write("system/tilmap.cfg", shipped);
+  box.Write("system/tilmap.dat", shippedDatabase);
   box.Write("other/my.cfg", config);
+  box.Write("other/my.dat", database);
   box.Write("other/star.mtf", motif);
   ASSERT_EQ(RunCommand("rm '" + box.Path("MOTIF/star.mtf") + "'").status, 0);
   for (const std::string symbol : {"c2mm", "p3"}) {
     SCOPED_TRACE(symbol);
-    const RunResult run = Batch(box, "render --group " + std::string(symbol) +
-                                         " --config other/my.cfg --motif other/star.mtf --png " +
-                                         symbol + ".out.png --ps " + symbol + ".ps");
+    const RunResult run = Batch(
+        box, "render --group " + std::string(symbol) +
+                 " --config other/my.cfg --database other/my.dat --motif other/star.mtf --png " +
+                 symbol + ".out.png --ps " + symbol + ".ps");
     ASSERT_EQ(run.status, 0) << run.output;
     int width = 0;
     int height = 0;
@@ -220,15 +238,6 @@ TEST(CheckDatabase, PassesTheShippedFile) {
     ++right;
   }
   EXPECT_EQ(right, GroupCount) << run.output;
-}
-
-// The shipped database with the lines of one entry replaced.
-std::string WithEntry(const std::string& database, const std::string& key,
-                      const std::string& entry) {
-  const size_t keyLine = database.find(key);
-  const size_t start = database.find('\n', keyLine) + 1;
-  const size_t end = database.find("\r\n\r\n", start);
-  return database.substr(0, start) + entry + database.substr(end);
 }
 
 std::string LineOf(const std::string& output, const std::string& symbol) {
