@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,14 +63,44 @@ TEST_F(RendererTest, DotLandsWhereTheStepsPutIt) {
   EXPECT_EQ(InkInWindow(), (std::vector<std::string>{"45,18:4", "75,18:4"}));
 }
 
-TEST_F(RendererTest, LaterOperationWinsWhereTwoPointsMeet) {
-  // The second operation puts dot 2 where the first put dot 1.
-  State.OpCount = 2;
-  State.Ops[2] = SymOp{1, 0, 0, 1, 0, 0};
-  State.DotCount = 2;
-  State.MotifDots[2] = MotifDot{50, 20, 12};
-  RenderPattern();
-  EXPECT_EQ(WindowPixel(45, 18), 12);
+TEST_F(RendererTest, LaterCellThenLaterOperationThenLaterDotWins) {
+  // One motif unit is one pixel and a cell 100 pixels, so each fixture puts
+  // two points on one pixel in a known order.
+  struct Winner {
+    int x, y, colour;
+  };
+  struct OrderCase {
+    const char* what;
+    RenderSettings render;
+    std::vector<SymOp> ops;
+    std::vector<MotifDot> dots;
+    Winner winner;
+  };
+  const SymOp identity{1, 0, 0, 1, 0, 0};
+  const SymOp halfTurn{-1, 0, 0, -1, 0, 0};
+  const RenderSettings cells00To11{100, 1, 0, 1, 0, 1};
+  const RenderSettings cell11{100, 1, 1, 1, 1, 1};
+  const std::vector<MotifDot> opposite{{20, 10, 3}, {-20, -10, 5}};
+  const std::vector<OrderCase> cases = {
+      // Dot 1 of cell (0, 1) and dot 2 of cell (1, 0) meet at (100, 0): the
+      // cells go column by column, so cell (1, 0) comes later.
+      {"cells column by column", cells00To11, {identity}, {{100, -100, 1}, {0, 0, 2}}, {100, 0, 2}},
+      // The half turn puts dot 1 where the identity put dot 2 and dot 2 where
+      // it put dot 1: the operations are the outer loop.
+      {"operations outside, dot 2 last", cell11, {identity, halfTurn}, opposite, {120, 110, 5}},
+      {"operations outside, last operation", cell11, {identity, halfTurn}, opposite, {80, 90, 3}},
+      {"dots inside", {30, 3, 0, 0, 0, 0}, {identity}, {{50, 20, 4}, {50, 20, 12}}, {45, 18, 12}},
+  };
+  for (const OrderCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    State.Render = c.render;
+    State.OpCount = static_cast<uint8_t>(c.ops.size());
+    std::copy(c.ops.begin(), c.ops.end(), State.Ops + 1);
+    State.DotCount = static_cast<int16_t>(c.dots.size());
+    std::copy(c.dots.begin(), c.dots.end(), State.MotifDots + 1);
+    RenderPattern();
+    EXPECT_EQ(WindowPixel(c.winner.x, c.winner.y), c.winner.colour);
+  }
 }
 
 TEST_F(RendererTest, XorGridKeepsThePaperWhereFourLinesMeet) {
@@ -97,6 +128,35 @@ TEST_F(RendererTest, EscapeDrawsTheBottomRightCellThenStops) {
   ASSERT_TRUE(HeadlessFeed("key escape\n", error)) << error;
   RenderPattern();
   EXPECT_EQ(InkInWindow(), (std::vector<std::string>{"105,78:4"}));
+}
+
+TEST_F(RendererTest, KeyboardIsLookedAtOncePerCell) {
+  // Every look advances the headless clock by 1 ms, so the clock counts them;
+  // cells that draw nothing are no exception, or Escape would come late.
+  struct PollCase {
+    const char* what;
+    RenderSettings render;
+    LatticeParams lattice;
+    uint8_t opCount;
+    int cells;
+  };
+  const std::vector<PollCase> cases = {
+      {"cells in the window", {30, 3, 0, 2, 0, 3}, {1, 1, 90}, 1, 12},
+      {"cells far outside it", {30, 3, 5000, 5003, -9000, -8999}, {1, 1, 90}, 1, 8},
+      {"a degenerate lattice", {30, 3, 0, 2, 0, 2}, {0, 1, 90}, 1, 9},
+      {"no operations", {30, 3, -1, 1, 0, 1}, {1, 1, 90}, 0, 6},
+      {"no cells", {30, 3, 3, 2, 0, 4}, {1, 1, 90}, 1, 0},
+  };
+  for (const PollCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    State.Render = c.render;
+    State.Lattice = c.lattice;
+    State.OpCount = c.opCount;
+    ComputeDotCellCoords();
+    const uint32_t before = HeadlessNowMs();
+    DrawPatternDots();
+    EXPECT_EQ(HeadlessNowMs() - before, static_cast<uint32_t>(c.cells));
+  }
 }
 
 TEST_F(RendererTest, OtherKeysAreReadAndDropped) {
@@ -198,10 +258,16 @@ struct Scene {
 };
 
 TEST_F(RendererTest, FastRendererPutsThePixelsOfThePlainSteps) {
-  const std::vector<Scene> scenes = {{30, 3, -2, 3, -2, 3},     {17.5f, 2.25f, -1, 4, 0, 5},
-                                     {45, 0.5f, -4, -1, -3, 0}, {7, 11, -6, 1, 2, 6},
-                                     {52.3f, 1.7f, 0, 0, 0, 0}, {30, 3, 3, 2, 0, 4},
-                                     {120, 0.25f, -1, 2, -1, 2}};
+  // Negative factors turn the pattern over; far cells on a tiny grid have
+  // cell positions that lost their low digits as singles; the last scene puts
+  // most positions far beyond 16 bits, and beyond 2^51.
+  const std::vector<Scene> scenes = {
+      {30, 3, -2, 3, -2, 3},      {17.5f, 2.25f, -1, 4, 0, 5},
+      {45, 4, -4, -1, -3, 0},     {7, 11, -6, 1, 2, 6},
+      {52.3f, 1.7f, 0, 0, 0, 0},  {30, 3, 3, 2, 0, 4},
+      {120, 0.25f, -1, 2, -1, 2}, {-30, 3, -8, 1, -8, 1},
+      {30, -3, -2, 3, -2, 3},     {0.011f, 1000, 20000, 20003, 20000, 20003},
+      {3e6f, 1e10f, -1, 1, -1, 1}};
   const std::vector<LatticeParams> lattices = {{1.3f, 0.7f, 75}, {1, 1, 90}, {2.2f, 1.1f, 123}};
   const std::string database = std::string(ORN_SOURCE_DIR) + "/system/tilmap.dat";
   for (int g = 1; g <= GroupCount; ++g) {
