@@ -216,6 +216,36 @@ TEST_F(ShellScenario, StartScreen) {
   EXPECT_FALSE(Uniform(PatternWindow(shot), 15));
 }
 
+// The screen with the inside of the pattern window blacked out: what the
+// main screen itself draws around the renderer's pixels.
+Image Frame(const Image& shot) {
+  Image frame = shot;
+  for (int y = 34; y <= 450; ++y) {
+    std::fill(frame.begin() + y * 640 + 116, frame.begin() + y * 640 + 629, 0);
+  }
+  return frame;
+}
+
+// Every pixel of the main screen around the first pattern: cells, texts,
+// stars, marker, clock and label.
+TEST_F(ShellScenario, StartScreenFrameMatchesItsGolden) {
+  EXPECT_EQ(CompareWithGolden(Frame(StartScreen()), 640, 480, "shell_main_screen"), "");
+}
+
+// Without grids at start every toggle box is light grey on dark grey, and
+// nothing else of the frame changes.
+TEST_F(ShellScenario, GridOffAtStartGreysEveryToggleBox) {
+  SetConfigValue(box_, "[start with grid 0-no 1-yes]", "0");
+  const std::vector<Image> shots =
+      RunAndShoot(box_, std::string(Start) + ShotAfter("start.png"), {"start.png"});
+  const Image expected = Over(StartScreen(), [] {
+    for (int g = 1; g <= 17; ++g) {
+      DrawPanel(94, 22 * g + 83, 10, 10, 1, 7, 8);
+    }
+  });
+  EXPECT_TRUE(SameScreen(Frame(shots[0]), Frame(expected)));
+}
+
 TEST_F(ShellScenario, GroupCellsSelectByRowWhateverTheButtonOrEnter) {
   const std::vector<Image> shots =
       RunAndShoot(box_,
