@@ -331,14 +331,17 @@ TEST_F(ShellScenario, PaperSwatchStepsThroughSixteenColours) {
   EXPECT_TRUE(Uniform(PatternWindow(shots[1]), 15));
 }
 
-// A button held down repeats the command under it after each of its pauses:
-// from white, three steps within one second.
-TEST_F(ShellScenario, HeldButtonRepeatsThePaperStepAfterEachPause) {
-  const std::vector<Image> shots = RunAndShoot(
-      box_, std::string(Start) + "press 98 80\nwait 1000\nrelease\n" + ShotAfter("held.png"),
-      {"held.png"});
+// A button held down repeats the command under it after each of its pauses,
+// where the cursor is at that moment: from white, three paper steps within
+// one second, then group 1, where the held button has been moved to.
+TEST_F(ShellScenario, HeldButtonRepeatsWhereTheCursorIsAfterEachPause) {
+  const std::vector<Image> shots =
+      RunAndShoot(box_,
+                  std::string(Start) + "press 98 80\nwait 1000\nmove 30 121\nwait 300\nrelease\n" +
+                      ShotAfter("held.png"),
+                  {"held.png"});
   EXPECT_EQ(At(shots[0], 97, 80), 2);
-  EXPECT_TRUE(Uniform(PatternWindow(shots[0]), 2));
+  EXPECT_EQ(MarkedGroup(shots[0]), 1);
 }
 
 TEST_F(ShellScenario, ConfiguredPaperAboveFifteenStepsToBlack) {
@@ -495,6 +498,35 @@ TEST_F(ShellScenario, OptionsRowsHighlightAndAskWithTheirOwnPrompts) {
     EXPECT_TRUE(SameScreen(shots[3 + 3 * i], WithOptions(StartScreen(), -1)));
   }
   EXPECT_TRUE(SameScreen(shots.back(), WithOptions(StartScreen(), 0)));
+}
+
+// "load motif" lists the motifs in the band below the title. A click beside
+// the names picks nothing, and the current motif is read again from its file:
+// a dot left unsaved by the editor's "Okay" is gone at the next rendering.
+TEST_F(ShellScenario, LoadMotifListsBelowTheTitleAndACancelReadsTheFileAgain) {
+  const std::string editRedDotThenOkay =
+      Click(160, 466) + Settle + Click(395, 466) + Click(318, 253) + Click(560, 439) + Settle;
+  const std::vector<Image> shots =
+      RunAndShoot(box_,
+                  std::string(Start) + editRedDotThenOkay + Click(30, 472) +
+                      ShotAfter("edited.png") + Click(50, 60) + ShotAfter("list.png") +
+                      Click(400, 100) + Settle + Click(30, 472) + ShotAfter("again.png"),
+                  {"edited.png", "list.png", "again.png"});
+  EXPECT_NE(PatternWindow(shots[0]), PatternWindow(StartScreen()));
+  // Four names in two rows, read column by column; the cursor is held on the
+  // first name, which is not lit until the cursor leaves it.
+  const Image list = Over(shots[0], [] {
+    SetViewport(0, 25, 639, 479);
+    DrawDialogFrame(25, 45, 590, 12 * 2 + 25, 14);
+    PutShadowText(50, 52, 14, "4 files");
+    SetColor(7);
+    OutTextXY(50, 70, "leaf.mtf");
+    OutTextXY(50, 80, "letter.mtf");
+    OutTextXY(200, 70, "random.mtf");
+    OutTextXY(200, 80, "spiral.mtf");
+  });
+  EXPECT_TRUE(SameScreen(shots[1], list));
+  EXPECT_TRUE(SameScreen(shots[2], StartScreen()));
 }
 
 // The export prompt names the mode; ".PS" is added only where the name holds none.
