@@ -437,12 +437,15 @@ TEST_F(ShellScenario, OptionsOkayRendersWithTheNewGridFactor) {
   EXPECT_NE(PatternWindow(shots[0]), PatternWindow(StartScreen()));
 }
 
-// The dialog as drawn from its table: captions, the shipped values, and the
-// row under the cursor in yellow (-1: none).
-Image WithOptions(const Image& base, int highlighted) {
+// The value texts of rows 2 to 7 as the dialog shows the shipped settings.
+const std::vector<std::string> ShippedValues = {"30.00 ", "3.00 ", "-2 ", "8 ", "-2 ", "8 "};
+
+// The dialog as drawn from its table: captions, the values of rows 2 to 7,
+// and the row under the cursor in yellow (-1: none).
+Image WithOptions(const Image& base, int highlighted,
+                  const std::vector<std::string>& values = ShippedValues) {
   const char* const captions[8] = {"        okay", "       cancel", "grid fac. :", "motif fac.:",
                                    "left      :",  "right     :",   "top       :", "bottom    :"};
-  const char* const values[8] = {"", "", "30.00 ", "3.00 ", "-2 ", "8 ", "-2 ", "8 "};
   return Over(base, [&] {
     for (int row = 0; row < 8; ++row) {
       DrawPanel(211, 325 + 14 * row, 165, 14, 1, 11, 3);
@@ -451,7 +454,7 @@ Image WithOptions(const Image& base, int highlighted) {
       PutShadowText(221, 328 + 14 * row, row == highlighted ? 14 : 11, captions[row]);
     }
     for (int row = 2; row < 8; ++row) {
-      PutShadowText(330, 328 + 14 * row, 10, values[row]);
+      PutShadowText(330, 328 + 14 * row, 10, values[row - 2]);
     }
   });
 }
@@ -527,6 +530,40 @@ TEST_F(ShellScenario, LoadMotifListsBelowTheTitleAndACancelReadsTheFileAgain) {
   });
   EXPECT_TRUE(SameScreen(shots[1], list));
   EXPECT_TRUE(SameScreen(shots[2], StartScreen()));
+}
+
+// Each row's answer goes into its own setting, shown as the row's value, and
+// "okay" renders with all six: the picture of a start configured so.
+TEST_F(ShellScenario, OptionsOkayRendersWithEveryRowsNewValue) {
+  struct Answer {
+    int row;
+    const char* typed;
+    const char* key;    // the configuration's key line
+    const char* shown;  // the row's value text
+  };
+  const Answer answers[] = {
+      {2, "45", "[grid factor]", "45.00 "},
+      {3, "2", "[motif factor]", "2.00 "},
+      {4, "-1", "[left]", "-1 "},
+      {5, "3", "[right]", "3 "},
+      {6, "0", "[top]", "0 "},
+      {7, "4", "[bottom]", "4 "},
+  };
+  std::string script = std::string(Start) + Click(250, 465) + Settle;
+  Sandbox configured;
+  std::vector<std::string> shown;
+  for (const Answer& a : answers) {
+    script += OptionsRowClick(a.row) + Settle + "type " + a.typed + "\nkey enter\n" + Settle;
+    SetConfigValue(configured, a.key, a.typed);
+    shown.push_back(a.shown);
+  }
+  script +=
+      "move 250 100\n" + ShotAfter("answered.png") + OptionsRowClick(0) + ShotAfter("okay.png");
+  const std::vector<Image> shots = RunAndShoot(box_, script, {"answered.png", "okay.png"});
+  EXPECT_TRUE(SameScreen(shots[0], WithOptions(StartScreen(), 0, shown)));
+  const std::vector<Image> expected =
+      RunAndShoot(configured, std::string(Start) + ShotAfter("start.png"), {"start.png"});
+  EXPECT_TRUE(SameScreen(shots[1], expected[0]));
 }
 
 // The export prompt names the mode; ".PS" is added only where the name holds none.
