@@ -63,6 +63,33 @@ TEST_F(RendererTest, DotLandsWhereTheStepsPutIt) {
   EXPECT_EQ(InkInWindow(), (std::vector<std::string>{"45,18:4", "75,18:4"}));
 }
 
+TEST_F(RendererTest, HalvesOnTheHexagonalLatticeGoWhereTheStoredSinglesPutThem) {
+  // The shipped hexagonal lattice and factors give 0.9 pixels per motif unit,
+  // so these dots lie half a pixel off in real numbers; the single-precision
+  // round-offs of the steps decide which way each goes. The full value of
+  // pi/180, sine and cosine in single precision, the inverse taken from the
+  // stored L, grid factor / 100 taken first, or the lattice and its inverse
+  // multiplied into one matrix ahead: each moves at least one of them.
+  struct TieCase {
+    MotifDot dot;
+    int x, y;
+  };
+  const std::vector<TieCase> cases = {
+      {{5, 78, 4}, 5, 70},  // moved by each of the five
+      {{5, 10, 4}, 4, 9},   // by the constant and the inverse
+      {{25, 0, 4}, 23, 0},  // by the matrix multiplied ahead
+      {{0, 15, 4}, 0, 14},  // by it and the inverse
+  };
+  State.Lattice = LatticeParams{1.8f, 1.8f, 60};
+  for (const TieCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dot.x) + "," + std::to_string(c.dot.y));
+    State.MotifDots[1] = c.dot;
+    RenderPattern();
+    EXPECT_EQ(InkInWindow(),
+              (std::vector<std::string>{std::to_string(c.x) + "," + std::to_string(c.y) + ":4"}));
+  }
+}
+
 TEST_F(RendererTest, LaterCellThenLaterOperationThenLaterDotWins) {
   // One motif unit is one pixel and a cell 100 pixels, so each fixture puts
   // two points on one pixel in a known order.
