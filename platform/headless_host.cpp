@@ -217,6 +217,12 @@ class HeadlessHost : public Host {
     if (kind == PollKind::Presses && clickButton_ >= 0 && (buttons & (1 << clickButton_)) != 0) {
       clickSeen_ = true;
     }
+    // After the release the pointer stays where the click was until the
+    // program has read the position (or looks at the press record or waits
+    // for a key instead): the loop acts where the cursor is then.
+    if (kind != PollKind::Keyboard) {
+      afterClick_ = false;
+    }
   }
 
   uint32_t NowMs() override { return now_; }
@@ -250,7 +256,7 @@ class HeadlessHost : public Host {
  private:
   static bool Before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
 
-  bool Exhausted() const { return script_.empty() && clickButton_ < 0; }
+  bool Exhausted() const { return script_.empty() && clickButton_ < 0 && !afterClick_; }
 
   void NoteIdleKeyboard(PollKind kind, bool exhausted) {
     if (pointerAvailable_ || !endWhenExhausted_ || !exhausted || kind != PollKind::Keyboard ||
@@ -271,6 +277,7 @@ class HeadlessHost : public Host {
       ReleaseButton(clickButton_);
       clickButton_ = -1;
       clickSeen_ = false;
+      afterClick_ = true;
       return;
     }
     while (!script_.empty() && clickButton_ < 0) {
@@ -290,7 +297,7 @@ class HeadlessHost : public Host {
       } else if (command.type == CommandType::Shot) {
         TakeShot(command.text);
       } else {
-        if (!atPoll) {
+        if (!atPoll || afterClick_) {
           return;
         }
         Deliver(command);
@@ -343,6 +350,7 @@ class HeadlessHost : public Host {
   uint32_t waitDeadline_ = 0;
   int clickButton_ = -1;  // a click whose release is still to come
   bool clickSeen_ = false;
+  bool afterClick_ = false;  // released; the next input waits for the position read
   int64_t clockBaseMs_ = StartTimeOfDayMs;
   uint32_t clockSetAt_ = 0;
   uint32_t idleScreenVersion_ = 0;

@@ -198,6 +198,43 @@ TEST_F(HeadlessTest, ClickReleasesRightAfterThePressCountCallSawItDown) {
   }
 }
 
+TEST_F(HeadlessTest, AfterAClickThePointerStaysUntilTheLoopHasReadThePosition) {
+  // The orders in which the waiting loops look: the command loop takes the
+  // press record, looks at the keyboard, and reads the position once it has
+  // seen a button; the file selector and the options dialog read it right
+  // after the press record.
+  struct Case {
+    const char* loop;
+    bool keyboardBetween;
+  };
+  const Case cases[] = {{"command loop", true}, {"selector", false}};
+  for (const Case& c : cases) {
+    Feed("click 30 40\nclick 600 400");
+    TakeButtonPresses();
+    ASSERT_EQ(ButtonsAtLastPoll(), 1) << c.loop;
+    if (c.keyboardBetween) {
+      KeyPressed();
+    }
+    const PointerState read = PollPointer();
+    EXPECT_EQ(read.x, 30) << c.loop << ": the next click came before the position was read";
+    EXPECT_EQ(read.y, 40) << c.loop;
+    EXPECT_EQ(read.buttons, 0) << c.loop;
+    // The next click comes at the next look, and the next loop sees it.
+    EXPECT_EQ(TakeButtonPresses().size(), 1u) << c.loop;
+    EXPECT_EQ(ButtonsAtLastPoll(), 1) << c.loop;
+    const PointerState second = PollPointer();
+    EXPECT_EQ(second.x, 600) << c.loop;
+    EXPECT_EQ(second.buttons, 0) << c.loop;
+  }
+  // A loop that takes the press record again without reading the position
+  // (a message box) gets the next input all the same.
+  Feed("click 1 2\nkey m");
+  TakeButtonPresses();
+  KeyPressed();
+  TakeButtonPresses();
+  EXPECT_EQ(Keys(), "m");
+}
+
 TEST_F(HeadlessTest, ThePressCountCallReadsRecordAndButtonsAtOneMoment) {
   Feed("click 7 8");
   EXPECT_EQ(TakeButtonPresses().size(), 1u);
@@ -488,6 +525,21 @@ TEST(HeadlessEndTest, RunEndsWhenTheExhaustedScriptMeetsAWaitForInput) {
          TakeButtonPresses();
          PollPointer();
          PollPointer();
+       },
+       0},
+      {"the last click still has its position read", "click 3 3",
+       [] {
+         TakeButtonPresses();
+         KeyPressed();
+         PollPointer();
+       },
+       7},
+      {"and the loop after it ends the run", "click 3 3",
+       [] {
+         TakeButtonPresses();
+         KeyPressed();
+         PollPointer();
+         TakeButtonPresses();
        },
        0},
       {"a trailing wait keeps the run going", "wait 100",

@@ -44,6 +44,20 @@ TEST(ProgramTest, HeadlessShotIsAScreenSizedPicture) {
       << "start-up has drawn something by then";
 }
 
+TEST(ProgramTest, BackToBackClicksEachActWhereTheyWere) {
+  // The paper swatch, then the name of group 3 (pm) with no wait between:
+  // the command loop reads the position after it has seen the button, and the
+  // second click must not have moved the pointer by then.
+  Sandbox box;
+  const RunResult run =
+      RunScript(box, "wait 4000\nclick 98 80\nclick 30 154\nwait 3000\nshot a.png\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::vector<uint8_t> shot = ReadShot(box.Path("a.png"));
+  ASSERT_EQ(shot.size(), 640u * 480u);
+  EXPECT_EQ(shot[80 * 640 + 98], 0) << "the paper swatch has stepped from white to black";
+  EXPECT_EQ(shot[154 * 640 + 57], 14) << "the marker stands at pm";
+}
+
 TEST(ProgramTest, ScriptLineThatCannotBeReadStopsTheRunBeforeItStarts) {
   Sandbox box;
   const RunResult run = RunScript(box, "# start\nshot a.png\nclick 1 2 3 4\n");
