@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <deque>
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -201,37 +202,28 @@ class WindowHost : public Host {
   }
 
   void Poll(PollKind kind) override {
-    const bool input = Pump();
-    PresentIfDue();
-    const uint32_t now = SDL_GetTicks();
-    if (kind == PollKind::KeyWait) {
-      IdleWait(KeyWaitMs);
-      return;
+    polling_ = kind;
+    PollAndPace(kind);
+    if (kind == PollKind::Presses) {
+      // The press-count call sees every button that is down now; a release
+      // held back for it comes at the next look. The program waits for input
+      // from here until it draws or delays.
+      unseen_ = 0;
+      releaseSeen_ = holding_;
+      waiting_ = true;
+      waitingScreen_ = ScreenVersion();
     }
-    if (kind == PollKind::Pointer) {
-      // A look at the buttons with nothing new is the program waiting for
-      // the user: sleep until input comes, or a little while.
-      quietSince_ = now;
-      if (!input) {
-        IdleWait(PointerIdleWaitMs);
-      }
-      return;
-    }
-    // Looks at the keyboard or the press record come between pieces of work
-    // (the renderer's per-cell check): slowed only after a quiet stretch.
-    if (input || ScreenVersion() != quietScreenVersion_) {
-      quietScreenVersion_ = ScreenVersion();
-      quietSince_ = now;
-    } else if (now - quietSince_ >= KeyboardIdleAfterMs) {
-      IdleWait(1);
+    if (kind != PollKind::Keyboard) {
+      afterRelease_ = false;
     }
   }
 
   uint32_t NowMs() override { return SDL_GetTicks(); }
 
   void WaitUntil(uint32_t deadline) override {
+    waiting_ = false;
     while (true) {
-      Pump();
+      Pump(false);
       PresentIfDue();
       const int32_t remaining = static_cast<int32_t>(deadline - SDL_GetTicks());
       if (remaining <= 0) {
@@ -258,9 +250,54 @@ class WindowHost : public Host {
   bool HasPointer() override { return true; }
 
  private:
-  // Takes every waiting event; true when one of them was input.
-  bool Pump() {
+  void PollAndPace(PollKind kind) {
+    const bool input = Pump(true);
+    PresentIfDue();
+    const uint32_t now = SDL_GetTicks();
+    if (kind == PollKind::KeyWait) {
+      IdleWait(KeyWaitMs);
+      return;
+    }
+    if (kind == PollKind::Pointer) {
+      // A look at the buttons with nothing new is the program waiting for
+      // the user: sleep until input comes, or a little while.
+      quietSince_ = now;
+      if (!input) {
+        IdleWait(PointerIdleWaitMs);
+      }
+      return;
+    }
+    // Looks at the keyboard or the press record come between pieces of work
+    // (the renderer's per-cell check): slowed only after a quiet stretch.
+    if (input || ScreenVersion() != quietScreenVersion_) {
+      quietScreenVersion_ = ScreenVersion();
+      quietSince_ = now;
+    } else if (now - quietSince_ >= KeyboardIdleAfterMs) {
+      IdleWait(1);
+    }
+  }
+
+  // Takes every waiting event; true when one of them was input. polling: in a
+  // poll of the program rather than in one of its delays.
+  bool Pump(bool polling) {
+    // In a waiting loop: taking the press record now, or has taken it and
+    // drawn nothing since.
+    const bool waiting = polling && (polling_ == PollKind::Presses ||
+                                     (waiting_ && ScreenVersion() == waitingScreen_));
     bool input = false;
+    if (holding_ && releaseSeen_) {
+      ButtonEvent(heldMouse_.front().button, false);
+      heldMouse_.pop_front();
+      holding_ = false;
+      releaseSeen_ = false;
+      afterRelease_ = true;
+      input = true;
+    }
+    while (!MouseHeld() && !heldMouse_.empty()) {
+      const SDL_Event event = heldMouse_.front();
+      heldMouse_.pop_front();
+      input = MouseEvent(event, waiting) || input;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
       switch (event.type) {
@@ -276,12 +313,13 @@ class WindowHost : public Host {
           forcePresent_ = true;
           break;
         case SDL_MOUSEMOTION:
-          MoveTo(event.motion.x, event.motion.y);
-          input = true;
-          break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-          input = ButtonEvent(event.button) || input;
+          if (MouseHeld() || !heldMouse_.empty()) {
+            heldMouse_.push_back(event);
+          } else {
+            input = MouseEvent(event, waiting) || input;
+          }
           break;
         case SDL_TEXTINPUT:
           for (const char* c = event.text.text; *c != '\0'; ++c) {
@@ -305,25 +343,57 @@ class WindowHost : public Host {
     return input;
   }
 
-  bool ButtonEvent(const SDL_MouseButtonEvent& event) {
-    int button = -1;
-    if (event.button == SDL_BUTTON_LEFT) {
-      button = 0;
-    } else if (event.button == SDL_BUTTON_RIGHT) {
-      button = 1;
-    } else if (event.button == SDL_BUTTON_MIDDLE) {
-      button = 2;
+  // A waiting loop once looked at the buttons without pause and saw every
+  // click, and read the position before the hand had moved on; here a quick
+  // tap, or any click on a busy machine, can reach us in one batch with what
+  // follows it. So, as with a scripted click, a button pressed while the
+  // program waits is released only at the look after the press-count call
+  // (which every waiting loop makes) has seen it down, and the mouse events
+  // after the release wait until the program has then read the position, or
+  // taken the press record or waited for a key instead. A click while the
+  // program draws or delays passes unseen unless still held, as it always did.
+  bool MouseEvent(const SDL_Event& event, bool waiting) {
+    if (event.type == SDL_MOUSEMOTION) {
+      MoveTo(event.motion.x, event.motion.y);
+      return true;
     }
+    const int button = ButtonOf(event.button);
     if (button < 0) {
       return false;
     }
+    const int bit = 1 << button;
+    if (event.type == SDL_MOUSEBUTTONUP && (unseen_ & bit) != 0) {
+      unseen_ &= ~bit;
+      holding_ = true;
+      heldMouse_.push_front(event);
+      return true;
+    }
+    ButtonEvent(event.button, waiting);
+    return true;
+  }
+
+  void ButtonEvent(const SDL_MouseButtonEvent& event, bool waiting) {
+    const int button = ButtonOf(event);
     MoveTo(event.x, event.y);
     if (event.type == SDL_MOUSEBUTTONDOWN) {
       PressButton(button);
+      unseen_ = waiting ? unseen_ | 1 << button : unseen_ & ~(1 << button);
     } else {
       ReleaseButton(button);
     }
-    return true;
+  }
+
+  static int ButtonOf(const SDL_MouseButtonEvent& event) {
+    switch (event.button) {
+      case SDL_BUTTON_LEFT:
+        return 0;
+      case SDL_BUTTON_RIGHT:
+        return 1;
+      case SDL_BUTTON_MIDDLE:
+        return 2;
+      default:
+        return -1;
+    }
   }
 
   // Window coordinates to screen pixels, through the letterbox and the scale.
@@ -382,7 +452,7 @@ class WindowHost : public Host {
   // Sleeps until input arrives, a frame falls due, or ms have passed.
   void IdleWait(uint32_t ms) {
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, MsUntilPresent())));
-    Pump();
+    Pump(true);
     PresentIfDue();
   }
 
@@ -401,6 +471,16 @@ class WindowHost : public Host {
   uint32_t lastPresent_ = 0;
   uint32_t quietScreenVersion_ = 0;
   uint32_t quietSince_ = 0;
+  PollKind polling_ = PollKind::Keyboard;  // the poll in progress
+  bool waiting_ = false;
+  uint32_t waitingScreen_ = 0;
+  int unseen_ = 0;  // buttons pressed while waiting, not yet seen by the press-count call
+  // Mouse events held back: while holding, a release first, then what came after it.
+  std::deque<SDL_Event> heldMouse_;
+  bool holding_ = false;
+  bool releaseSeen_ = false;   // the held button has been seen down since
+  bool afterRelease_ = false;  // released; the rest waits for the position read
+  bool MouseHeld() const { return holding_ || afterRelease_; }
 };
 
 // The largest whole scale at which the window fits the desktop, at least 1.

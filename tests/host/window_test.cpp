@@ -1,6 +1,6 @@
 // The window host for real: the program under a virtual X server, its window
-// compared with headless shots of the same moments (before and after a real
-// click), its CPU use while idle, and a clean end when it is asked to close.
+// compared with headless shots of the same moments (before and after real
+// clicks), its CPU use while idle, and a clean end when it is asked to close.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -286,8 +286,10 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
   const double seconds = static_cast<double>(CpuTicks() - before) / sysconf(_SC_CLK_TCK);
   EXPECT_LT(seconds, 0.2) << "CPU seconds used in 2 s of idling";
 
-  // A real click on the paper swatch, held as a hand holds it (the program
-  // looks at the button state, as it always did), then the pointer away.
+  // Real clicks, then the pointer away. The program looks at the button
+  // state, as it always did: a click held as a hand holds it is seen, and so
+  // is a tap whose press and release reach the program together (as they do
+  // on a busy machine).
   const std::string geometry = server.Run("xdotool getwindowgeometry " + id);
   int left = 0;
   int top = 0;
@@ -295,12 +297,12 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
                         &left, &top),
             2)
       << geometry;
-  const auto ClickAt = [&](int x, int y) {
+  const auto ClickAt = [&](int x, int y, const char* hold) {
     server.Run("xdotool mousemove " + std::to_string(left + x * scale + scale / 2) + " " +
-               std::to_string(top + y * scale + scale / 2) +
-               " mousedown 1 sleep 0.1 mouseup 1 mousemove 1590 1190");
+               std::to_string(top + y * scale + scale / 2) + " mousedown 1 " + hold +
+               " mouseup 1 mousemove 1590 1190");
   };
-  ClickAt(98, 80);
+  ClickAt(98, 80, "");
   if (!Matches(shots[1])) {
     Stop(program);
     return;
@@ -308,7 +310,7 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
   // The paper command ends with a pause in which clicks are not looked at,
   // as they never were: let it pass before the next click.
   std::this_thread::sleep_for(std::chrono::seconds(1));
-  ClickAt(30, 154);
+  ClickAt(30, 154, "sleep 0.1");
   if (!Matches(shots[2])) {
     Stop(program);
     return;
