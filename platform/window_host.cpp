@@ -268,12 +268,14 @@ class WindowHost : public Host {
       return;
     }
     // Looks at the keyboard or the press record come between pieces of work
-    // (the renderer's per-cell check): slowed only after a quiet stretch.
+    // (the renderer's per-cell check): slowed only after a quiet stretch. Only
+    // waiting loops take the press record: a quiet one sleeps until input comes,
+    // or a little while.
     if (input || ScreenVersion() != quietScreenVersion_) {
       quietScreenVersion_ = ScreenVersion();
       quietSince_ = now;
     } else if (now - quietSince_ >= KeyboardIdleAfterMs) {
-      IdleWait(1);
+      IdleWait(kind == PollKind::Presses ? PointerIdleWaitMs : 1);
     }
   }
 

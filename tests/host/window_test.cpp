@@ -284,7 +284,7 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
   const long before = CpuTicks();
   std::this_thread::sleep_for(std::chrono::seconds(2));
   const double seconds = static_cast<double>(CpuTicks() - before) / sysconf(_SC_CLK_TCK);
-  EXPECT_LT(seconds, 0.2) << "CPU seconds used in 2 s of idling";
+  EXPECT_LT(seconds, 0.1) << "CPU seconds used in 2 s of idling";
 
   // Real clicks, then the pointer away. The program looks at the button
   // state, as it always did: a click held as a hand holds it is seen, and so
