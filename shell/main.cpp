@@ -2,8 +2,6 @@
 // headless host, and runs the program.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/dos.h"
@@ -74,6 +72,23 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
   return true;
 }
 
+// The whole script file; false when it cannot be opened or read (a folder
+// opens, but reading it fails).
+bool ReadScript(const std::string& path, std::string& text) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    return false;
+  }
+  char buffer[4096];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    text.append(buffer, got);
+  }
+  const bool read = std::ferror(file) == 0;
+  std::fclose(file);
+  return read;
+}
+
 // The host the options ask for; exits with the right status when it cannot start.
 std::unique_ptr<Host> StartHost(const Options& options) {
   std::string error;
@@ -85,14 +100,12 @@ std::unique_ptr<Host> StartHost(const Options& options) {
     }
     return host;
   }
-  std::ifstream file(options.script, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  if (!file) {
+  std::string text;
+  if (!ReadScript(options.script, text)) {
     std::fprintf(stderr, "ornamenta: cannot read the script %s\n", options.script.c_str());
     std::exit(2);
   }
-  std::unique_ptr<Host> host = MakeHeadlessHost(text.str(), true, error);
+  std::unique_ptr<Host> host = MakeHeadlessHost(text, true, error);
   if (!host) {
     std::fprintf(stderr, "ornamenta: script %s, %s\n", options.script.c_str(), error.c_str());
     std::exit(2);

@@ -91,6 +91,7 @@ TEST(ProgramTest, CommandLine) {
       {"--script s.txt", 2, "", "--headless"},
       {"--no-mouse --scale 1", 2, "", "--no-mouse"},
       {"--headless --script missing.txt", 2, "", "missing.txt"},
+      {"--headless --script system", 2, "", "cannot read the script system"},
       {"--scale 1", 1, "", "--headless"},
       {"", 1, "", "--headless"},
   };
