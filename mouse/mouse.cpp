@@ -40,7 +40,7 @@ void ResetDriver() {
   const int shape = Driver.shape;
   Driver = DriverRecord{};
   Driver.shape = shape;
-  TakeButtonPresses();  // presses before the reset are not counted
+  ForgetButtonPresses();  // presses before the reset are not counted
   HandRangeToHost();
   ShowCursorOnHost();
 }

@@ -68,6 +68,8 @@ std::vector<ButtonPress> TakeButtonPresses() {
   return taken;
 }
 
+void ForgetButtonPresses() { CurrentHost().presses.clear(); }
+
 void SetPointerRange(int xMin, int xMax, int yMin, int yMax) {
   // Like the mouse driver, a range given the wrong way round is swapped, and
   // nothing lies beyond the screen.

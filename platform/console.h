@@ -41,6 +41,7 @@ struct ButtonPress {
   int y;
 };
 std::vector<ButtonPress> TakeButtonPresses();  // presses since the last call, oldest first
+void ForgetButtonPresses();  // drops them without a poll (the driver's reset reads nothing)
 // The buttons held as of that same poll, without polling again: the driver's
 // press-count call reads both at one moment.
 int ButtonsAtLastPoll();

@@ -58,6 +58,23 @@ TEST(ProgramTest, BackToBackClicksEachActWhereTheyWere) {
   EXPECT_EQ(shot[154 * 640 + 57], 14) << "the marker stands at pm";
 }
 
+TEST(ProgramTest, FirstCommandsComeOnceTheProgramLooksAtItsInput) {
+  // Starting the mouse driver looks at no input: a first shot shows what
+  // start-up has drawn by then, and a first click is not swallowed.
+  Sandbox box;
+  RunResult run = RunScript(box, "shot a.png\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::vector<uint8_t> first = ReadShot(box.Path("a.png"));
+  ASSERT_EQ(first.size(), 640u * 480u);
+  EXPECT_NE(std::count(first.begin(), first.end(), 0), static_cast<long>(first.size()));
+
+  run = RunScript(box, "click 30 154\nwait 5000\nshot b.png\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::vector<uint8_t> clicked = ReadShot(box.Path("b.png"));
+  ASSERT_EQ(clicked.size(), 640u * 480u);
+  EXPECT_EQ(clicked[154 * 640 + 57], 14) << "the marker stands at pm";
+}
+
 TEST(ProgramTest, ScriptLineThatCannotBeReadStopsTheRunBeforeItStarts) {
   Sandbox box;
   const RunResult run = RunScript(box, "# start\nshot a.png\nclick 1 2 3 4\n");

@@ -110,6 +110,15 @@ TEST_F(MouseTest, ClickCountsOnceAndTheResetForgetsEarlierPresses) {
   ExpectPress(PressesOf(1), 2, 0, 0, 0);
 }
 
+TEST_F(MouseTest, ResetLooksAtNoInput) {
+  Feed("move 5 6\n");
+  const uint32_t before = HeadlessNowMs();
+  ResetMouse();
+  InitMouse();
+  EXPECT_EQ(HeadlessNowMs(), before) << "a reset is not a poll";
+  ExpectPosition(5, 6);  // the move comes at the first real look
+}
+
 TEST_F(MouseTest, RangesClampPositionsAndPresses) {
   Feed("move 600 400\n");
   Polls(1);
