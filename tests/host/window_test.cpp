@@ -1,6 +1,7 @@
 // The window host for real: the program under a virtual X server, its window
 // compared with headless shots of the same moments (before and after real
-// clicks), its CPU use while idle, and a clean end when it is asked to close.
+// clicks, and letterboxed once made larger), its CPU use while idle, and a
+// clean end when it is asked to close.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -181,21 +182,37 @@ bool ReadXwd(const std::string& path, Picture& picture) {
   return true;
 }
 
-// Pixels of the window (at the scale) that differ from the shot, outside the
-// clock field; -1 when the window has not the expected size.
-long Differences(const Picture& window, const Picture& shot, int scale) {
-  if (window.width != 640 * scale || window.height != 480 * scale) {
+// Where the picture lies in the window: its scale and the black bars left and
+// right (barX each) and above and below (barY each).
+struct Placement {
+  int scale;
+  int barX = 0;
+  int barY = 0;
+};
+
+// Pixels of the window that differ from the shot placed so (outside the clock
+// field), or from black in the bars; -1 when the window has not that size.
+long Differences(const Picture& window, const Picture& shot, const Placement& place) {
+  if (window.width != 640 * place.scale + 2 * place.barX ||
+      window.height != 480 * place.scale + 2 * place.barY) {
     return -1;
   }
   long differing = 0;
   for (int y = 0; y < window.height; ++y) {
     for (int x = 0; x < window.width; ++x) {
-      const int shotX = x / scale;
-      const int shotY = y / scale;
-      if (!InClockField(shotX, shotY) &&
-          window.rgb[y * window.width + x] != shot.rgb[shotY * 640 + shotX]) {
-        ++differing;
+      const int pictureX = x - place.barX;
+      const int pictureY = y - place.barY;
+      uint32_t expected = 0;
+      if (pictureX >= 0 && pictureX < 640 * place.scale && pictureY >= 0 &&
+          pictureY < 480 * place.scale) {
+        const int shotX = pictureX / place.scale;
+        const int shotY = pictureY / place.scale;
+        if (InClockField(shotX, shotY)) {
+          continue;
+        }
+        expected = shot.rgb[shotY * 640 + shotX];
       }
+      differing += window.rgb[y * window.width + x] != expected ? 1 : 0;
     }
   }
   return differing;
@@ -211,23 +228,26 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
   const int scale = GetParam();
 
   // The same moments headless: the start screen once "Done !" has gone, the
-  // screen after a click on the paper swatch, and after a click on the name
-  // of group 3 (pm) once its pattern is drawn.
+  // screen after a click on the paper swatch, after a click on the name of
+  // group 3 (pm) once its pattern is drawn, and after one more click on the
+  // paper swatch.
   Sandbox reference;
   const RunResult run = RunScript(reference,
                                   "wait 4000\nshot start.png\n"
                                   "click 98 80\nwait 1000\nshot paper.png\n"
-                                  "click 30 154\nwait 3000\nshot group.png\n");
+                                  "click 30 154\nwait 3000\nshot group.png\n"
+                                  "click 98 80\nwait 1000\nshot again.png\n");
   ASSERT_EQ(run.status, 0) << run.output;
-  Picture shots[3];
+  Picture shots[4];
   std::string error;
-  const char* const names[3] = {"start.png", "paper.png", "group.png"};
-  for (int i = 0; i < 3; ++i) {
+  const char* const names[4] = {"start.png", "paper.png", "group.png", "again.png"};
+  for (int i = 0; i < 4; ++i) {
     ASSERT_TRUE(
         ReadPng(reference.Path(names[i]), shots[i].rgb, shots[i].width, shots[i].height, error));
   }
-  ASSERT_NE(Differences(shots[0], shots[1], 1), 0) << "the click must show";
-  ASSERT_NE(Differences(shots[1], shots[2], 1), 0) << "the group must show";
+  for (int i = 1; i < 4; ++i) {
+    ASSERT_NE(Differences(shots[i - 1], shots[i], {1}), 0) << "each click must show: " << names[i];
+  }
 
   Sandbox box;
   XServer server(box.dir);
@@ -244,6 +264,7 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
     FAIL() << "no window appeared: " << box.Read("program.log");
   }
 
+  Placement place{scale};
   const auto Matches = [&](const Picture& shot) {
     Picture seen;
     long differing = -1;
@@ -251,7 +272,7 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
     while (Clock::now() < end) {
       server.Run("xwd -silent -id " + id + " -out '" + box.Path("window.xwd") + "'");
       if (ReadXwd(box.Path("window.xwd"), seen)) {
-        differing = Differences(seen, shot, scale);
+        differing = Differences(seen, shot, place);
         if (differing == 0) {
           return true;
         }
@@ -298,9 +319,9 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
             2)
       << geometry;
   const auto ClickAt = [&](int x, int y, const char* hold) {
-    server.Run("xdotool mousemove " + std::to_string(left + x * scale + scale / 2) + " " +
-               std::to_string(top + y * scale + scale / 2) + " mousedown 1 " + hold +
-               " mouseup 1 mousemove 1590 1190");
+    server.Run("xdotool mousemove " + std::to_string(left + place.barX + x * scale + scale / 2) +
+               " " + std::to_string(top + place.barY + y * scale + scale / 2) + " mousedown 1 " +
+               hold + " mouseup 1 mousemove 1590 1190");
   };
   ClickAt(98, 80, "");
   if (!Matches(shots[1])) {
@@ -312,6 +333,22 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
   std::this_thread::sleep_for(std::chrono::seconds(1));
   ClickAt(30, 154, "sleep 0.1");
   if (!Matches(shots[2])) {
+    Stop(program);
+    return;
+  }
+
+  // Made larger, the window shows the picture at the same scale between
+  // black bars, and a click lands where it is seen.
+  place.barX = 60;
+  place.barY = 30;
+  server.Run("xdotool windowsize " + id + " " + std::to_string(640 * scale + 2 * place.barX) + " " +
+             std::to_string(480 * scale + 2 * place.barY));
+  if (!Matches(shots[2])) {
+    Stop(program);
+    return;
+  }
+  ClickAt(98, 80, "");
+  if (!Matches(shots[3])) {
     Stop(program);
     return;
   }
