@@ -217,7 +217,7 @@ bool ParseInteger(const std::string& token, long& value) {
 // A whole real token: optional sign, digits with an optional point and
 // fraction (at least one digit in all), optional exponent with digits. The
 // value must lie in the range of a double.
-bool ParseReal(const std::string& token, double& value) {
+bool ParseReal(const std::string& token, long double& value) {
   const size_t signEnd = SkipSign(token, 0);
   size_t at = SkipDigits(token, signEnd);
   size_t mantissaDigits = at - signEnd;
@@ -239,14 +239,15 @@ bool ParseReal(const std::string& token, double& value) {
   if (at != token.size()) {
     return false;
   }
-  // Converted in extended precision, as the run time does, then narrowed.
+  // Converted in extended precision, as the run time does; the caller narrows
+  // it once, to the single it stores.
   long double extended = 0;
   const char* first = token.data() + (token[0] == '+' ? 1 : 0);
   const auto result = std::from_chars(first, token.data() + token.size(), extended);
   if (result.ec != std::errc() || extended > DBL_MAX || extended < -DBL_MAX) {
     return false;
   }
-  value = static_cast<double>(extended);
+  value = extended;
   return true;
 }
 
@@ -361,9 +362,9 @@ long DosTextReader::ReadInteger() {
   return value;
 }
 
-double DosTextReader::ReadReal() {
+long double DosTextReader::ReadReal() {
   const std::string token = ReadToken();
-  double value = 0;
+  long double value = 0;
   if (token.empty()) {
     return 0;
   }

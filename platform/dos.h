@@ -38,7 +38,7 @@ class DosTextReader {
   std::string ReadLine();  // the rest of the current line, then moves to the next
   void SkipLine();         // moves to the start of the next line
   long ReadInteger();      // skips blanks and line ends first; malformed: 0 and the error state
-  double ReadReal();       // likewise, decimal with optional fraction and exponent
+  long double ReadReal();  // likewise, decimal with optional fraction and exponent
   bool Failed() const;     // a malformed number was met
 
  private:

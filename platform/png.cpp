@@ -26,6 +26,9 @@ bool WritePng(const std::string& path, const std::vector<uint32_t>& rgb, int wid
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
+  // Shots and sheets are large and written often; a quick compression keeps
+  // them well inside a second at a modest cost in size.
+  image.flags = PNG_IMAGE_FLAG_FAST;
   errno = 0;
   if (png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) == 0) {
     error = errno != 0 ? std::strerror(errno) : image.message;

@@ -115,7 +115,7 @@ bool ReadValue(DosTextReader& file, ValueType type, Value& value, std::string& r
     }
     return true;
   }
-  const double real = file.ReadReal();
+  const long double real = file.ReadReal();
   value.real = static_cast<float>(real);
   if (file.Failed() || !std::isfinite(value.real)) {
     reason = "has no real value";

@@ -2,6 +2,7 @@
 // the error state that a malformed number leaves behind.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -120,10 +121,14 @@ TEST(DosTextReader, RealTokens) {
 
 TEST(DosTextReader, RealNarrowsToTheNearestSingle) {
   ScratchDir dir;
-  DosTextReader reader = OpenWith(dir, "0.1 1.5 2.2");
+  // The last lies a hair above the midpoint between 1 and the next single:
+  // rounded once from the extended value it goes up; through a double it
+  // would be rounded twice and come out as 1.
+  DosTextReader reader = OpenWith(dir, "0.1 1.5 2.2 1.00000005960464477627397976208593");
   EXPECT_EQ(static_cast<float>(reader.ReadReal()), 0.1f);
   EXPECT_EQ(static_cast<float>(reader.ReadReal()), 1.5f);
   EXPECT_EQ(static_cast<float>(reader.ReadReal()), 2.2f);
+  EXPECT_EQ(static_cast<float>(reader.ReadReal()), std::nextafter(1.0f, 2.0f));
 }
 
 TEST(DosTextReader, NumbersSkipBlanksTabsAndLineEnds) {
