@@ -333,10 +333,11 @@ class HeadlessHost : public Host {
   }
 
   void TakeShot(const std::string& path) {
-    std::vector<uint32_t> rgb;
-    ComposeFrame(*this, false, rgb);
+    std::vector<uint8_t> colours;
+    uint32_t palette[16];
+    ComposeColours(*this, false, colours, palette);
     std::string error;
-    if (!WritePng(path, rgb, ScreenWidth, ScreenHeight, error)) {
+    if (!WriteColourPng(path, colours, ScreenWidth, ScreenHeight, palette, error)) {
       std::fprintf(stderr, "headless: cannot write the shot %s: %s\n", path.c_str(), error.c_str());
       ExitProgram(2);
     }

@@ -3,6 +3,7 @@
 #include "platform/host.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/graphics.h"
 #include "platform/host_internal.h"
@@ -71,13 +72,19 @@ std::string KeysOfName(const std::string& name) {
   return "";
 }
 
-void ComposeFrame(const Host& host, bool drawCursor, std::vector<uint32_t>& rgb) {
+void ComposeColours(const Host& host, bool drawCursor, std::vector<uint8_t>& colours,
+                    uint32_t (&palette)[16]) {
   // Out of graphics mode the screen shows nothing of the picture.
   if (!GraphicsOpen()) {
-    rgb.assign(ScreenWidth * ScreenHeight, 0);
+    colours.assign(ScreenWidth * ScreenHeight, 0);
+    std::fill(std::begin(palette), std::end(palette), 0);
     return;
   }
-  std::vector<uint8_t> colours(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
+  colours.resize(ScreenWidth * ScreenHeight);
+  const uint8_t* screen = ScreenPixels();
+  for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
+    colours[i] = screen[i] & 0x0F;
+  }
   if (drawCursor && host.cursorVisible) {
     // The driver works on colour numbers: AND with the screen mask, then XOR
     // with the cursor mask, both over all four colour planes.
@@ -104,12 +111,15 @@ void ComposeFrame(const Host& host, bool drawCursor, std::vector<uint32_t>& rgb)
       }
     }
   }
+  PresentedPalette(palette);
+}
+
+void ComposeFrame(const Host& host, bool drawCursor, std::vector<uint32_t>& rgb) {
+  std::vector<uint8_t> colours;
   uint32_t palette[16];
-  for (int colour = 0; colour < 16; ++colour) {
-    palette[colour] = PresentedRgb(colour);
-  }
+  ComposeColours(host, drawCursor, colours, palette);
   rgb.resize(ScreenWidth * ScreenHeight);
   for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
-    rgb[i] = palette[colours[i] & 0x0F];
+    rgb[i] = palette[colours[i]];
   }
 }

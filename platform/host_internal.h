@@ -79,6 +79,10 @@ Host& CurrentHost();
 // PC scan code. Names in lower case; empty for an unknown name.
 std::string KeysOfName(const std::string& name);
 
+// The screen as the user sees it, as colour numbers 0..15 and the 16 colours
+// they show (all black out of graphics mode), the cursor as below.
+void ComposeColours(const Host& host, bool drawCursor, std::vector<uint8_t>& colours,
+                    uint32_t (&palette)[16]);
 // The screen as the user sees it, as 0xRRGGBB row by row: the framebuffer
 // through the palette, with the driver's cursor over it when drawCursor.
 void ComposeFrame(const Host& host, bool drawCursor, std::vector<uint32_t>& rgb);

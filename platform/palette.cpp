@@ -72,4 +72,10 @@ uint32_t PresentedRgb(int colour) {
   return Widen(dac[0]) << 16 | Widen(dac[1]) << 8 | Widen(dac[2]);
 }
 
+void PresentedPalette(uint32_t (&palette)[16]) {
+  for (int colour = 0; colour < 16; ++colour) {
+    palette[colour] = PresentedRgb(colour);
+  }
+}
+
 uint32_t PaletteVersion() { return gVersion; }

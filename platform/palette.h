@@ -12,4 +12,5 @@ void WaitVerticalRetrace();  // returns at the start of the next retrace (70 per
 // The colour a colour number shows now, as 0xRRGGBB (6-bit components widened
 // with (c * 255 + 31) / 63).
 uint32_t PresentedRgb(int colour);
+void PresentedPalette(uint32_t (&palette)[16]);  // PresentedRgb of all 16 colours
 uint32_t PaletteVersion();  // moves whenever a DAC entry changes

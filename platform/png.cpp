@@ -7,10 +7,45 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+// Writes an image whose format and size are set; false with the reason.
+bool WriteImage(png_image& image, const std::string& path, const void* pixels,
+                const void* colourMap, std::string& error) {
+  image.version = PNG_IMAGE_VERSION;
+  // Shots and sheets are large and written often; a quick compression keeps
+  // them well inside a second at a modest cost in size.
+  image.flags = PNG_IMAGE_FLAG_FAST;
+  errno = 0;
+  if (png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, colourMap) == 0) {
+    error = errno != 0 ? std::strerror(errno) : image.message;
+    png_image_free(&image);
+    return false;
+  }
+  return true;
+}
+
+bool SizeFits(size_t count, int width, int height, std::string& error) {
+  if (width <= 0 || height <= 0 || count != static_cast<size_t>(width) * height) {
+    error = "no picture to write";
+    return false;
+  }
+  return true;
+}
+
+png_image ImageOfSize(int width, int height) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  return image;
+}
+
+}  // namespace
+
 bool WritePng(const std::string& path, const std::vector<uint32_t>& rgb, int width, int height,
               std::string& error) {
-  if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * height) {
-    error = "no picture to write";
+  if (!SizeFits(rgb.size(), width, height, error)) {
     return false;
   }
   std::vector<uint8_t> bytes;
@@ -20,22 +55,27 @@ bool WritePng(const std::string& path, const std::vector<uint32_t>& rgb, int wid
     bytes.push_back(static_cast<uint8_t>(pixel >> 8));
     bytes.push_back(static_cast<uint8_t>(pixel));
   }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
+  png_image image = ImageOfSize(width, height);
   image.format = PNG_FORMAT_RGB;
-  // Shots and sheets are large and written often; a quick compression keeps
-  // them well inside a second at a modest cost in size.
-  image.flags = PNG_IMAGE_FLAG_FAST;
-  errno = 0;
-  if (png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) == 0) {
-    error = errno != 0 ? std::strerror(errno) : image.message;
-    png_image_free(&image);
+  return WriteImage(image, path, bytes.data(), nullptr, error);
+}
+
+bool WriteColourPng(const std::string& path, const std::vector<uint8_t>& colours, int width,
+                    int height, const uint32_t (&palette)[16], std::string& error) {
+  if (!SizeFits(colours.size(), width, height, error)) {
     return false;
   }
-  return true;
+  uint8_t colourMap[16 * 3];
+  for (int colour = 0; colour < 16; ++colour) {
+    colourMap[3 * colour] = static_cast<uint8_t>(palette[colour] >> 16);
+    colourMap[3 * colour + 1] = static_cast<uint8_t>(palette[colour] >> 8);
+    colourMap[3 * colour + 2] = static_cast<uint8_t>(palette[colour]);
+  }
+  png_image image = ImageOfSize(width, height);
+  // Sixteen map entries: libpng packs the indices four bits a pixel.
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = 16;
+  return WriteImage(image, path, colours.data(), colourMap, error);
 }
 
 bool ReadPng(const std::string& path, std::vector<uint32_t>& rgb, int& width, int& height,

@@ -257,27 +257,27 @@ void RenderGroup(const BatchOptions& options, int group) {
   RenderPattern();
 }
 
-// Pixels of the screen as RGB, in the colours the user sees.
-void CopyScreen(int left, int top, int width, int height, std::vector<uint32_t>& out, int outWidth,
+// Colour numbers of a part of the screen, copied into a picture.
+void CopyScreen(int left, int top, int width, int height, std::vector<uint8_t>& out, int outWidth,
                 int outX, int outY) {
-  uint32_t rgb[16];  // looked up once: the sheet copies millions of pixels
-  for (int colour = 0; colour < 16; ++colour) {
-    rgb[colour] = PresentedRgb(colour);
-  }
   const uint8_t* screen = ScreenPixels();
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = screen + (top + y) * ScreenWidth + left;
-    uint32_t* to = &out[static_cast<size_t>((outY + y) * outWidth + outX)];
+    uint8_t* to = &out[static_cast<size_t>((outY + y) * outWidth + outX)];
     for (int x = 0; x < width; ++x) {
-      to[x] = rgb[row[x] & 15];
+      to[x] = row[x] & 15;
     }
   }
 }
 
-// A PNG output of pixels that are ready when it is written.
-Output PngOutput(const std::string& path, const std::vector<uint32_t>& rgb, int width, int height) {
-  return {path, [&rgb, width, height](const std::string& file, std::string& error) {
-            return WritePng(file, rgb, width, height, error);
+// A PNG output of colour numbers that are ready when it is written, in the
+// colours the user sees.
+Output PngOutput(const std::string& path, const std::vector<uint8_t>& colours, int width,
+                 int height) {
+  return {path, [&colours, width, height](const std::string& file, std::string& error) {
+            uint32_t palette[16];
+            PresentedPalette(palette);
+            return WriteColourPng(file, colours, width, height, palette, error);
           }};
 }
 
@@ -296,7 +296,7 @@ int Render(const BatchOptions& options) {
     return status;
   }
   RenderGroup(options, GroupNumber(options.group));
-  std::vector<uint32_t> window(WindowWidth * WindowHeight);
+  std::vector<uint8_t> window(WindowWidth * WindowHeight);
   CopyScreen(PatternLeft, PatternTop, WindowWidth, WindowHeight, window, WindowWidth, 0, 0);
   std::vector<Output> outputs;
   if (!options.png.empty()) {
@@ -311,7 +311,7 @@ int Render(const BatchOptions& options) {
 
 // The symbol centred on the label band, drawn with the screen's own font in a
 // scratch strip of the screen and copied from there.
-void DrawSheetLabel(const std::string& symbol, std::vector<uint32_t>& sheet, int x, int y) {
+void DrawSheetLabel(const std::string& symbol, std::vector<uint8_t>& sheet, int x, int y) {
   SetViewport(0, 0, ScreenWidth - 1, ScreenHeight - 1);
   SetFillColor(SheetBackground);
   Bar(PatternLeft, PatternTop, PatternRight, PatternTop + LabelBand - 1);
@@ -326,7 +326,7 @@ int Sheet(const BatchOptions& options) {
   if (status != ExitDone) {
     return status;
   }
-  std::vector<uint32_t> sheet(SheetWidth * SheetHeight, PresentedRgb(SheetBackground));
+  std::vector<uint8_t> sheet(SheetWidth * SheetHeight, SheetBackground);
   for (int g = 1; g <= GroupCount; ++g) {
     const int x = SheetMargin + ((g - 1) % SheetColumns) * CellWidth;
     const int y = SheetMargin + ((g - 1) / SheetColumns) * CellHeight;

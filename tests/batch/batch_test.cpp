@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <utility>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -225,6 +227,29 @@ TEST(Sheet, HoldsEveryGroupsWindowWithItsSymbol) {
       }
     }
     EXPECT_GT(white, 8);
+  }
+}
+
+// Bit depth and colour type from a PNG's header.
+std::pair<int, int> PngDepthAndType(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  unsigned char header[26] = {};
+  const size_t got = file != nullptr ? std::fread(header, 1, sizeof header, file) : 0;
+  if (file != nullptr) {
+    std::fclose(file);
+  }
+  return got == sizeof header ? std::make_pair(int{header[24]}, int{header[25]})
+                              : std::make_pair(0, 0);
+}
+
+TEST(BatchPictures, AreSixteenColourPalettePngs) {
+  Sandbox box;
+  ASSERT_EQ(Batch(box, "render --group p4gm --png one.png").status, 0);
+  ASSERT_EQ(Batch(box, "sheet --png sheet.png").status, 0);
+  for (const std::string name : {"one.png", "sheet.png"}) {
+    SCOPED_TRACE(name);
+    // Four bits a pixel, colour type 3 (palette).
+    EXPECT_EQ(PngDepthAndType(box.Path(name)), std::make_pair(4, 3));
   }
 }
 
