@@ -91,6 +91,34 @@ TEST(ProgramTest, HeadlessRunWithoutAMouseEndsWhenTheScriptIsDone) {
   EXPECT_EQ(ReadShot(box.Path("a.png")).size(), 640u * 480u);
 }
 
+// The program's own files behave as unreadable when they are no regular file
+// or too large, with one line naming each; the run goes on with what it has.
+TEST(ProgramTest, EndlessOrSpecialDataFilesReadAsUnreadable) {
+  const struct {
+    const char* setUp;  // shell commands in the sandbox
+    const char* named;
+  } cases[] = {
+      {"rm system/tilmap.cfg && mkfifo system/tilmap.cfg",
+       "system\\tilmap.cfg: cannot be read (not a regular file)"},
+      {"rm system/tilmap.dat && ln -s /dev/zero system/tilmap.dat",
+       "system\\tilmap.dat: not a regular file; read as empty"},
+      {"rm MOTIF/random.mtf && mkfifo MOTIF/random.mtf",
+       "MOTIF\\random.mtf: not a regular file; read as empty"},
+      {"truncate -s 17M MOTIF/random.mtf", "MOTIF\\random.mtf: larger than 16 MB; read as empty"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setUp);
+    Sandbox box;
+    ASSERT_EQ(RunCommand("cd '" + box.dir + "' && " + c.setUp).status, 0);
+    box.Write("script.txt", "wait 3000\nshot a.png\n");
+    const RunResult run = RunGuarded(box, "--headless --script script.txt");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(std::string("ornamenta: ") + c.named), std::string::npos)
+        << run.output;
+    EXPECT_EQ(ReadShot(box.Path("a.png")).size(), 640u * 480u);
+  }
+}
+
 TEST(ProgramTest, CommandLine) {
   struct Case {
     const char* arguments;
