@@ -111,7 +111,9 @@ void LoadGroup(const std::string& key) { LoadGroupFrom(GroupDatabasePath, key); 
 
 void LoadGroupFrom(const std::string& dosPath, const std::string& key) {
   DosTextReader file;
-  if (!file.Open(dosPath) || !SeekKeyLine(file, key)) {
+  const bool opened = file.Open(dosPath);
+  ReportRefusal(dosPath, file.Refusal());
+  if (!opened || !SeekKeyLine(file, key)) {
     State.Lattice = LatticeParams{0.0f, 0.0f, 0.0f};
     State.OpCount = 0;
     return;

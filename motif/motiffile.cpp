@@ -39,6 +39,7 @@ int CountDotLines(DosTextReader& file) {
 void ReadMotifPath(const std::string& dosPath) {
   DosTextReader file;
   if (!file.Open(dosPath)) {
+    ReportRefusal(dosPath, file.Refusal());
     State.DotCount = 0;
     return;
   }

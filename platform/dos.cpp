@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -116,33 +118,39 @@ int DosErrorOf(int hostError, FileStep step, const std::string& hostPath) {
   return DosAccessDenied;
 }
 
-bool ReadHostFile(const std::string& hostPath, std::string& bytes, int& error) {
-  bytes.clear();
-  const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = DosErrorOf(errno, FileStep::Open, hostPath);
-    return false;
+const std::string NotRegular = "not a regular file";
+const std::string TooLarge = "larger than " + std::to_string(MaxFileBytes >> 20) + " MB";
+
+// Why an open file is not read at all: what is not a regular file may never
+// end (a device, a pipe) or cannot be read (a folder), and no file of the
+// program comes near MaxFileBytes. Empty when it may be read.
+std::string RefusalOf(int fd) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    return "";  // the read that follows reports the failure
   }
+  if (!S_ISREG(info.st_mode)) {
+    return NotRegular;
+  }
+  return static_cast<uint64_t>(info.st_size) > MaxFileBytes ? TooLarge : "";
+}
+
+// Reads to the end, or to one byte past MaxFileBytes for a file that grows
+// while it is read. The host's errno on failure, else 0.
+int ReadAtMostMax(int fd, std::string& bytes) {
   char buffer[65536];
-  for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
+  while (bytes.size() <= MaxFileBytes) {
+    const size_t wanted = std::min(sizeof buffer, MaxFileBytes + 1 - bytes.size());
+    const ssize_t got = read(fd, buffer, wanted);
     if (got < 0 && errno == EINTR) {
       continue;
     }
-    if (got < 0) {
-      error = DosErrorOf(errno, FileStep::Read, hostPath);
-      close(fd);
-      bytes.clear();
-      return false;
-    }
-    if (got == 0) {
-      break;
+    if (got <= 0) {
+      return got < 0 ? errno : 0;
     }
     bytes.append(buffer, static_cast<size_t>(got));
   }
-  close(fd);
-  error = 0;
-  return true;
+  return 0;
 }
 
 bool WriteAll(int fd, const std::string& bytes, int& hostError) {
@@ -294,12 +302,39 @@ std::string HostPath(const std::string& dosPath) {
   return result.empty() ? "." : result;
 }
 
+bool ReadHostFile(const std::string& hostPath, std::string& bytes, int& error,
+                  std::string& refusal) {
+  bytes.clear();
+  // Without O_NONBLOCK a pipe would hold the open until some writer came.
+  const int fd = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    refusal.clear();
+    error = DosErrorOf(errno, FileStep::Open, hostPath);
+    return false;
+  }
+  refusal = RefusalOf(fd);
+  int hostError = 0;
+  if (refusal.empty()) {
+    hostError = ReadAtMostMax(fd, bytes);
+    refusal = hostError == 0 && bytes.size() > MaxFileBytes ? TooLarge : "";
+  }
+  close(fd);
+  error = !refusal.empty() ? DosAccessDenied
+          : hostError != 0 ? DosErrorOf(hostError, FileStep::Read, hostPath)
+                           : 0;
+  if (error != 0) {
+    bytes.clear();
+    return false;
+  }
+  return true;
+}
+
 bool DosTextReader::Open(const std::string& dosPath) {
   data_.clear();
   pos_ = 0;
   failed_ = false;
   int error = 0;
-  if (!ReadHostFile(HostPath(dosPath), data_, error)) {
+  if (!ReadHostFile(HostPath(dosPath), data_, error, refusal_)) {
     return false;
   }
   // Ctrl-Z ends a text file; nothing after it is ever read.
@@ -377,8 +412,17 @@ long double DosTextReader::ReadReal() {
 
 bool DosTextReader::Failed() const { return failed_; }
 
+const std::string& DosTextReader::Refusal() const { return refusal_; }
+
+void ReportRefusal(const std::string& dosPath, const std::string& refusal) {
+  if (!refusal.empty()) {
+    std::fprintf(stderr, "ornamenta: %s: %s; read as empty\n", dosPath.c_str(), refusal.c_str());
+  }
+}
+
 bool ReadWholeFile(const std::string& dosPath, std::string& bytes, int& error) {
-  return ReadHostFile(HostPath(dosPath), bytes, error);
+  std::string refusal;
+  return ReadHostFile(HostPath(dosPath), bytes, error, refusal);
 }
 
 bool ReadWholeFile(const std::string& dosPath, std::string& bytes) {

@@ -20,7 +20,8 @@ std::string HostPath(const std::string& dosPath);
 // file, a line keeps at most 255 characters. After the first malformed number
 // every later read of the file gives 0 or an empty line and Eof is true, until
 // the next Open (Rewind keeps that state, as the run time skips every file
-// operation after an I/O error). A file that cannot be opened reads as empty.
+// operation after an I/O error). A file that cannot be opened, or that is
+// refused (see ReadHostFile), reads as empty.
 //
 // Numbers skip every character with a code up to 32 first (blanks, tabs, line
 // ends) and then take a token up to the next such character. An integer is an
@@ -32,6 +33,8 @@ std::string HostPath(const std::string& dosPath);
 class DosTextReader {
  public:
   bool Open(const std::string& dosPath);  // false when the file cannot be opened
+  // Why the last Open refused the file, in words; empty when it was not refused.
+  const std::string& Refusal() const;
   void Rewind();
   bool Eof() const;
   bool Eoln() const;
@@ -47,7 +50,12 @@ class DosTextReader {
   std::string data_;
   size_t pos_ = 0;
   bool failed_ = false;
+  std::string refusal_;
 };
+
+// One line on standard error that a file was refused and reads as empty;
+// nothing when refusal is empty. For readers that otherwise stay silent.
+void ReportRefusal(const std::string& dosPath, const std::string& refusal);
 
 // Error codes of failed file operations, as DOS and the run time report them.
 // Host errors map so: ENOENT is 2 when the file's directory exists and 3 when
@@ -65,6 +73,16 @@ constexpr int DosDiskWriteError = 101;
 // Whole files: false on any failure, with the code above in error (0 on success).
 bool ReadWholeFile(const std::string& dosPath, std::string& bytes);
 bool ReadWholeFile(const std::string& dosPath, std::string& bytes, int& error);
+
+// Every read takes only what a file of the program can be: a regular file of
+// at most MaxFileBytes. A folder, a device, a pipe or a larger file is refused
+// (code DosAccessDenied, and the reason in words in refusal, else empty), a
+// pipe without waiting for a writer, so a read ends quickly whatever the path
+// names. This one takes a path of the host as it is: no lookup without regard
+// to case, and '\' is no separator.
+constexpr size_t MaxFileBytes = 16 * 1024 * 1024;
+bool ReadHostFile(const std::string& hostPath, std::string& bytes, int& error,
+                  std::string& refusal);
 bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& error);
 bool EraseFile(const std::string& dosPath, int& error);
 

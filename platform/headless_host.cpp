@@ -156,8 +156,45 @@ std::string ParseCommand(const std::string& line, Command& command) {
   return "unknown command \"" + verb + "\"";
 }
 
-bool ParseScript(const std::string& text, std::vector<Command>& commands, std::string& error) {
-  size_t start = 0;
+// A message about a script line with its control characters escaped, so that
+// none can hide the rest of it (a carriage return) or end it early (a NUL).
+std::string Escaped(const std::string& text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\0') {
+      shown += "\\0";
+    } else if (code < 32 || code == 127) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", code);
+      shown += hex;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+// One line's command; empty on success, else why this run cannot use it.
+std::string ParseLine(const std::string& line, bool pointer, Command& command) {
+  const std::string reason = ParseCommand(line, command);
+  // Without a mouse nobody reads the button of a click, so its release, and
+  // everything after it, would wait for ever. (Move, press and release just
+  // go unseen.)
+  if (reason.empty() && !pointer && command.type == CommandType::Click) {
+    return "click needs a mouse, and this run has none";
+  }
+  return reason;
+}
+
+constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+
+bool ParseScript(const std::string& text, bool pointer, std::vector<Command>& commands,
+                 std::string& error) {
+  // An editor's UTF-8 mark at the start is no part of the first line.
+  size_t start = text.rfind(ByteOrderMark, 0) == 0 ? sizeof ByteOrderMark - 1 : 0;
   int number = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -176,9 +213,10 @@ bool ParseScript(const std::string& text, std::vector<Command>& commands, std::s
     }
     line.erase(0, first);
     Command command;
-    const std::string reason = ParseCommand(line, command);
+    const std::string reason = ParseLine(line, pointer, command);
     if (!reason.empty()) {
-      error = "line " + std::to_string(number) + " \"" + line + "\": " + reason;
+      // The reason may quote the line too.
+      error = Escaped("line " + std::to_string(number) + " \"" + line + "\": " + reason);
       return false;
     }
     commands.push_back(command);
@@ -192,7 +230,7 @@ class HeadlessHost : public Host {
 
   bool Feed(const std::string& text, std::string& error) {
     std::vector<Command> commands;
-    if (!ParseScript(text, commands, error)) {
+    if (!ParseScript(text, pointerAvailable_, commands, error)) {
       return false;
     }
     script_.insert(script_.end(), commands.begin(), commands.end());
@@ -319,8 +357,6 @@ class HeadlessHost : public Host {
         PressButton(command.button);
         if (command.type == CommandType::Click) {
           clickButton_ = command.button;
-          // Without a pointer nobody will look: the click is over at once.
-          clickSeen_ = !pointerAvailable_;
         }
         break;
       case CommandType::Release:

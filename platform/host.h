@@ -24,10 +24,12 @@ std::unique_ptr<Host> MakeWindowHost(int scale,
 std::unique_ptr<Host> MakeHeadlessHost(const std::string& scriptText, bool endWhenExhausted,
                                        std::string& error);
 
-// Headless only (tests): more script lines, carried out after those queued;
-// false with a reason when a line cannot be parsed.
+// Headless only: more script lines, carried out after those queued; false
+// with a reason naming the line when a line cannot be parsed, or is a click
+// and the host offers no pointer.
 bool HeadlessFeed(const std::string& scriptLines, std::string& error);
-// Headless only (tests): whether the host offers a pointer (false: the no-mouse case).
+// Headless only: whether the host offers a pointer (false: the no-mouse case).
+// Set before the script is fed, which it checks.
 void HeadlessSetPointerAvailable(bool available);
 // Headless only (tests): the virtual clock in milliseconds.
 uint32_t HeadlessNowMs();

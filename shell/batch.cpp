@@ -4,12 +4,16 @@
 // window from there, so the files hold exactly what the screen would show.
 #include "shell/batch.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/groupcheck.h"
@@ -50,6 +54,8 @@ const char BatchUsage[] =
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int ExitDone = 0;
 constexpr int ExitFile = 1;
 constexpr int ExitUsage = 2;
@@ -87,9 +93,47 @@ int Complain(int status, const std::string& text) {
   return status;
 }
 
-bool Readable(const std::string& path) {
+// Reads the input whole, as its reader will, and complains (exit status 1)
+// when it cannot be read; ExitDone when it can.
+int CheckReadable(const std::string& what, const std::string& path) {
   std::string bytes;
-  return !path.empty() && ReadWholeFile(path, bytes);
+  int code = 0;
+  std::string refusal;
+  if (!path.empty() && ReadHostFile(HostPath(path), bytes, code, refusal)) {
+    return ExitDone;
+  }
+  const std::string why = refusal.empty() ? "" : " (" + refusal + ")";
+  return Complain(ExitFile, "cannot read the " + what + " " + path + why);
+}
+
+// Whether two paths name one file, each looked up as the program looks paths
+// up: the same device and inode when both exist, else the same absolute path
+// once normalised.
+bool SameFile(const std::string& a, const std::string& b) {
+  const std::string first = HostPath(a);
+  const std::string second = HostPath(b);
+  struct stat firstInfo;
+  struct stat secondInfo;
+  if (stat(first.c_str(), &firstInfo) == 0 && stat(second.c_str(), &secondInfo) == 0) {
+    return firstInfo.st_dev == secondInfo.st_dev && firstInfo.st_ino == secondInfo.st_ino;
+  }
+  std::error_code ignored;
+  return fs::weakly_canonical(fs::absolute(first, ignored), ignored) ==
+         fs::weakly_canonical(fs::absolute(second, ignored), ignored);
+}
+
+// False with the reason when an output of the command names one of its
+// inputs, which writing it would destroy.
+bool OutputsSpare(const BatchOptions& options, const std::string& what, const std::string& input,
+                  std::string& error) {
+  for (const auto& [option, output] : {std::pair{"--png", options.png}, {"--ps", options.ps}}) {
+    if (!output.empty() && SameFile(output, input)) {
+      error = std::string(option) + " " + output + " names the " + what + " " + input +
+              ", which the command reads";
+      return false;
+    }
+  }
+  return true;
 }
 
 int GroupNumber(const std::string& symbol) {
@@ -128,34 +172,29 @@ const OptionSpec* FindOption(const std::string& command, const std::string& name
   return nullptr;
 }
 
-// False with a one-line reason when the command line cannot be used.
-bool ParseBatchArguments(int argc, char** argv, BatchOptions& options, std::string& error) {
-  options.command = argv[1];
-  for (int i = 2; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (options.command == "check-database") {
-      if (argument.rfind("--", 0) == 0 || !options.databaseArgument.empty()) {
-        error = "check-database takes one optional FILE, not \"" + argument + "\"";
-        return false;
-      }
-      options.databaseArgument = argument;
-      continue;
-    }
-    const OptionSpec* option = FindOption(options.command, argument);
-    if (option == nullptr) {
-      error = options.command + ": unknown argument \"" + argument + "\" (see ornamenta --help)";
-      return false;
-    }
-    if (option->value == nullptr) {
-      options.grey = true;
-      continue;
-    }
-    if (i + 1 >= argc || std::strlen(argv[i + 1]) == 0) {
-      error = argument + " needs a value";
-      return false;
-    }
-    options.*(option->value) = argv[++i];
+// False with a one-line reason when an option word or its value cannot be used.
+bool TakeOption(int argc, char** argv, int& i, BatchOptions& options, std::string& error) {
+  const std::string argument = argv[i];
+  const OptionSpec* option = FindOption(options.command, argument);
+  if (option == nullptr) {
+    error = options.command + ": unknown argument \"" + argument + "\" (see ornamenta --help)";
+    return false;
   }
+  if (option->value == nullptr) {
+    options.grey = true;
+    return true;
+  }
+  if (i + 1 >= argc || std::strlen(argv[i + 1]) == 0) {
+    error = argument + " needs a value";
+    return false;
+  }
+  options.*(option->value) = argv[++i];
+  return true;
+}
+
+// False with a one-line reason when the options, each fine alone, do not go
+// together.
+bool CheckCombination(const BatchOptions& options, std::string& error) {
   if (options.command == "render") {
     if (options.group.empty()) {
       error = "render needs --group SYMBOL";
@@ -174,7 +213,40 @@ bool ParseBatchArguments(int argc, char** argv, BatchOptions& options, std::stri
     error = "sheet needs --png OUT.png";
     return false;
   }
-  return true;
+  if (!options.png.empty() && !options.ps.empty() && SameFile(options.png, options.ps)) {
+    error = "--png and --ps name the same file " + options.ps;
+    return false;
+  }
+  // The start motif is known only once the configuration is read.
+  return OutputsSpare(options, "configuration", options.config, error) &&
+         OutputsSpare(options, "group database", options.database, error) &&
+         (options.motif.empty() || OutputsSpare(options, "motif", options.motif, error));
+}
+
+// False with a one-line reason when the command line cannot be used.
+bool ParseBatchArguments(int argc, char** argv, BatchOptions& options, std::string& error) {
+  options.command = argv[1];
+  std::set<std::string> given;
+  for (int i = 2; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (options.command == "check-database") {
+      if (argument.rfind("--", 0) == 0 || !options.databaseArgument.empty()) {
+        error = "check-database takes one optional FILE, not \"" + argument + "\"";
+        return false;
+      }
+      options.databaseArgument = argument;
+      continue;
+    }
+    // A second value would silently win over the first.
+    if (FindOption(options.command, argument) != nullptr && !given.insert(argument).second) {
+      error = argument + " is given twice";
+      return false;
+    }
+    if (!TakeOption(argc, argv, i, options, error)) {
+      return false;
+    }
+  }
+  return CheckCombination(options, error);
 }
 
 std::string BaseName(const std::string& path) {
@@ -225,29 +297,34 @@ bool WriteOutputs(const std::vector<Output>& outputs, std::string& failed, std::
 // The settings, the motif and the screen, as after start-up but before any
 // group is drawn. Returns an exit status.
 int PrepareState(const BatchOptions& options) {
-  if (!Readable(options.config)) {
-    return Complain(ExitFile, "cannot read the configuration " + options.config);
+  int status = CheckReadable("configuration", options.config);
+  if (status == ExitDone) {
+    status = CheckReadable("group database", options.database);
   }
-  if (!Readable(options.database)) {
-    return Complain(ExitFile, "cannot read the group database " + options.database);
+  if (status != ExitDone) {
+    return status;
   }
   InstallTestHost();
   ResetProgramState();
   ReadConfigFrom(options.config);
   if (options.motif.empty()) {
-    const std::string path = "MOTIF\\" + State.MotifName;
-    if (!Readable(HostPath(path))) {
-      return Complain(ExitFile, "cannot read the start motif " + HostPath(path));
+    const std::string path = HostPath("MOTIF\\" + State.MotifName);
+    std::string error;
+    if (!OutputsSpare(options, "start motif", path, error)) {
+      return Complain(ExitUsage, error);
     }
-    ReadMotifFile(State.MotifName);
-  } else {
-    if (!Readable(options.motif)) {
-      return Complain(ExitFile, "cannot read the motif " + options.motif);
+    status = CheckReadable("start motif", path);
+    if (status == ExitDone) {
+      ReadMotifFile(State.MotifName);
     }
+    return status;
+  }
+  status = CheckReadable("motif", options.motif);
+  if (status == ExitDone) {
     State.MotifName = BaseName(options.motif);
     ReadMotifPath(options.motif);
   }
-  return ExitDone;
+  return status;
 }
 
 // The group drawn as the command loop draws it after a click on its name.
@@ -360,8 +437,8 @@ std::string Describe(const GroupCheckReport& report, const std::string& symbol) 
 int CheckDatabase(const BatchOptions& options) {
   const std::string path =
       options.databaseArgument.empty() ? options.database : options.databaseArgument;
-  if (!Readable(path)) {
-    return Complain(ExitFile, "cannot read the group database " + path);
+  if (CheckReadable("group database", path) != ExitDone) {
+    return ExitFile;
   }
   bool allRight = true;
   for (int g = 1; g <= GroupCount; ++g) {

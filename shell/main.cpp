@@ -2,6 +2,7 @@
 // headless host, and runs the program.
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "platform/dos.h"
@@ -33,9 +34,15 @@ struct Options {
 
 // False with a one-line reason when the command line cannot be used.
 bool ParseArguments(int argc, char** argv, Options& options, std::string& error) {
+  std::set<std::string> given;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     const bool hasValue = i + 1 < argc;
+    // A second value would silently win over the first.
+    if (!given.insert(argument).second) {
+      error = argument + " is given twice";
+      return false;
+    }
     if (argument == "--help") {
       options.help = true;
     } else if (argument == "--headless") {
@@ -72,45 +79,38 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
   return true;
 }
 
-// The whole script file; false when it cannot be opened or read (a folder
-// opens, but reading it fails).
-bool ReadScript(const std::string& path, std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    return false;
-  }
-  char buffer[4096];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    text.append(buffer, got);
-  }
-  const bool read = std::ferror(file) == 0;
-  std::fclose(file);
-  return read;
-}
-
 // The host the options ask for; exits with the right status when it cannot start.
 std::unique_ptr<Host> StartHost(const Options& options) {
   std::string error;
-  if (!options.headless) {
-    std::unique_ptr<Host> host = MakeWindowHost(options.scale, error);
-    if (!host) {
-      std::fprintf(stderr, "ornamenta: %s\n", error.c_str());
-      std::exit(1);
-    }
-    return host;
+  if (options.headless) {
+    return MakeHeadlessHost("", true, error);
   }
+  std::unique_ptr<Host> host = MakeWindowHost(options.scale, error);
+  if (!host) {
+    std::fprintf(stderr, "ornamenta: %s\n", error.c_str());
+    std::exit(1);
+  }
+  return host;
+}
+
+// The whole script, read before the run starts and with the mouse settled, so
+// that what a run without one cannot do is refused up front; exit status 2
+// when the script cannot be read or a line of it cannot be used.
+void FeedScript(const Options& options) {
   std::string text;
-  if (!ReadScript(options.script, text)) {
-    std::fprintf(stderr, "ornamenta: cannot read the script %s\n", options.script.c_str());
+  int code = 0;
+  std::string refusal;
+  if (!ReadHostFile(options.script, text, code, refusal)) {
+    const std::string why = refusal.empty() ? "" : " (" + refusal + ")";
+    std::fprintf(stderr, "ornamenta: cannot read the script %s%s\n", options.script.c_str(),
+                 why.c_str());
     std::exit(2);
   }
-  std::unique_ptr<Host> host = MakeHeadlessHost(text, true, error);
-  if (!host) {
+  std::string error;
+  if (!HeadlessFeed(text, error)) {
     std::fprintf(stderr, "ornamenta: script %s, %s\n", options.script.c_str(), error.c_str());
     std::exit(2);
   }
-  return host;
 }
 
 }  // namespace
@@ -131,8 +131,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   InstallHost(StartHost(options));
-  if (options.noMouse) {
-    HeadlessSetPointerAvailable(false);
+  if (options.headless) {
+    HeadlessSetPointerAvailable(!options.noMouse);
+    FeedScript(options);
   }
   ExitProgram(RunOrnamenta());
 }

@@ -305,6 +305,13 @@ struct BadCall {
   const char* named;  // what the one line of complaint must name
 };
 
+// The run ended with the call's status and one line of complaint naming what it must.
+void ExpectComplaint(const RunResult& run, const BadCall& call) {
+  EXPECT_EQ(run.status, call.status) << run.output;
+  EXPECT_NE(run.output.find(call.named), std::string::npos) << run.output;
+  EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+}
+
 TEST(BatchArguments, BadCallsSayWhatIsWrongAndWriteNothing) {
   const BadCall calls[] = {
       {"render --png out.png", 2, "--group"},
@@ -323,17 +330,93 @@ TEST(BatchArguments, BadCallsSayWhatIsWrongAndWriteNothing) {
       {"render --group p4 --png nodir/out.png", 1, "nodir/out.png"},
       {"render --group p4 --ps nodir/out.ps", 1, "nodir/out.ps"},
       {"render --group p4 --png out.png --ps nodir/out.ps", 1, "nodir/out.ps"},
+      // A second value would silently win over the first.
+      {"render --group p1 --group p6mm --png out.png", 2, "--group is given twice"},
+      {"render --group p4 --grey --ps out.ps --grey", 2, "--grey is given twice"},
+      {"sheet --png out.png --config system/tilmap.cfg --config x.cfg", 2, "--config"},
+      {"render --group p4 --png out.png --ps ./out.png", 2, "same file"},
+      {"render --group p4 --png out.png --ps dir/../out.png", 2, "same file"},
+      // An output must not overwrite what the command reads, named as given,
+      // in other words or by default.
+      {"render --group p4 --png system/tilmap.cfg", 2, "configuration system/tilmap.cfg"},
+      {"render --group p4 --ps SYSTEM/TILMAP.DAT", 2, "group database"},
+      {"render --group p4 --database MOTIF/leaf.mtf --ps motif/../MOTIF/leaf.mtf", 2,
+       "group database"},
+      {"render --group p4 --motif MOTIF/leaf.mtf --png ./MOTIF/leaf.mtf", 2, "motif"},
+      {"sheet --png MOTIF/random.mtf", 2, "start motif"},
+      {"render --group p4 --config new.cfg --png new.cfg", 2, "configuration new.cfg"},
   };
+  Sandbox shipped;
   for (const BadCall& call : calls) {
     SCOPED_TRACE(call.arguments);
     Sandbox box;
     const RunResult run = Batch(box, call.arguments);
-    EXPECT_EQ(run.status, call.status) << run.output;
-    EXPECT_NE(run.output.find(call.named), std::string::npos) << run.output;
-    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    ExpectComplaint(run, call);
     EXPECT_FALSE(box.Exists("out.png"));
     EXPECT_FALSE(box.Exists("out.ps"));
     EXPECT_EQ(RunCommand("ls -A '" + box.dir + "' | wc -l").output, "3\n");
+    for (const char* input : {"system/tilmap.cfg", "system/tilmap.dat", "MOTIF/random.mtf",
+                              "MOTIF/leaf.mtf"}) {
+      EXPECT_TRUE(box.Read(input) == shipped.Read(input)) << input;
+    }
+  }
+}
+
+// Other names of an input: a hard link and a symbolic link are the same file.
+TEST(BatchArguments, AnOutputThatIsAnotherNameOfAnInputIsRefused) {
+  const BadCall calls[] = {
+      {"render --group p4 --png hard.cfg", 2, "configuration"},
+      {"render --group p4 --ps soft.dat", 2, "group database"},
+      {"render --group p4 --png out.png --ps hard.png", 2, "same file"},
+  };
+  for (const BadCall& call : calls) {
+    SCOPED_TRACE(call.arguments);
+    Sandbox box;
+    box.Write("out.png", "old");
+    ASSERT_EQ(RunCommand("cd '" + box.dir + "' && ln system/tilmap.cfg hard.cfg && " +
+                         "ln -s system/tilmap.dat soft.dat && ln out.png hard.png")
+                  .status,
+              0);
+    const RunResult run = Batch(box, call.arguments);
+    ExpectComplaint(run, call);
+    EXPECT_EQ(box.Read("out.png"), "old");
+    EXPECT_FALSE(box.Exists("out.ps"));
+  }
+}
+
+// Inputs without end, or no file at all, are refused before they are read:
+// the command ends at once, in bounded memory, with one line naming the file.
+TEST(BatchArguments, EndlessAndSpecialInputsAreRefusedAtOnce) {
+  const BadCall calls[] = {
+      {"render --group p4 --motif /dev/zero --png out.png", 1, "/dev/zero (not a regular file)"},
+      {"render --group p4 --motif pipe --png out.png", 1, "motif pipe (not a regular file)"},
+      {"render --group p4 --motif huge.mtf --png out.png", 1, "huge.mtf (larger than 16 MB)"},
+      {"render --group p4 --motif MOTIF --png out.png", 1, "MOTIF (not a regular file)"},
+      {"render --group p4 --config /dev/zero --png out.png", 1, "configuration /dev/zero"},
+      {"render --group p4 --config pipe --png out.png", 1, "configuration pipe"},
+      {"render --group p4 --database pipe --ps out.ps", 1, "group database pipe"},
+      {"render --group p4 --config zero.cfg --png out.png", 1, "start motif MOTIF/zero.mtf"},
+      {"sheet --config pipe.cfg --png out.png", 1, "start motif MOTIF/pipe.mtf"},
+      {"check-database /dev/zero", 1, "/dev/zero (not a regular file)"},
+      {"check-database pipe", 1, "pipe (not a regular file)"},
+      {"check-database huge.mtf", 1, "huge.mtf (larger than 16 MB)"},
+  };
+  for (const BadCall& call : calls) {
+    SCOPED_TRACE(call.arguments);
+    Sandbox box;
+    std::string config = box.Read("system/tilmap.cfg");
+    const size_t name = config.find("random.mtf");
+    ASSERT_NE(name, std::string::npos);
+    box.Write("zero.cfg", std::string(config).replace(name, 10, "zero.mtf"));
+    box.Write("pipe.cfg", config.replace(name, 10, "pipe.mtf"));
+    ASSERT_EQ(RunCommand("cd '" + box.dir + "' && mkfifo pipe MOTIF/pipe.mtf && " +
+                         "ln -s /dev/zero MOTIF/zero.mtf && truncate -s 17M huge.mtf")
+                  .status,
+              0);
+    const RunResult run = RunGuarded(box, call.arguments);
+    ExpectComplaint(run, call);
+    EXPECT_FALSE(box.Exists("out.png"));
+    EXPECT_FALSE(box.Exists("out.ps"));
   }
 }
 
@@ -352,8 +435,7 @@ TEST(BatchArguments, AFailedOutputLeavesNoFileBehind) {
     Sandbox box;
     ASSERT_EQ(RunCommand("mkdir '" + box.Path("dir") + "'").status, 0);
     const RunResult run = Batch(box, call.arguments);
-    EXPECT_EQ(run.status, call.status) << run.output;
-    EXPECT_NE(run.output.find(call.named), std::string::npos) << run.output;
+    ExpectComplaint(run, call);
     EXPECT_EQ(RunCommand("ls -A '" + box.dir + "'").output, "MOTIF\nPS\ndir\nsystem\n");
     EXPECT_EQ(RunCommand("ls -A '" + box.Path("dir") + "'").output, "");
   }

@@ -3,6 +3,7 @@
 // directory while it lives, and a run of some code in a child process with
 // its standard output and exit status captured.
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,7 +48,9 @@ struct ChildResult {
 };
 
 // Runs body in a forked child whose standard output is captured; a body that
-// returns ends the child with status 0.
+// returns ends the child with status 0. The child is killed after a few
+// seconds and held to 512 MB of address space, so that a body that would
+// hang or grow without end fails instead.
 inline ChildResult RunInChild(const std::function<void()>& body) {
   std::fflush(stdout);
   int fds[2];
@@ -56,6 +59,9 @@ inline ChildResult RunInChild(const std::function<void()>& body) {
   }
   const pid_t pid = fork();
   if (pid == 0) {
+    alarm(5);
+    const rlimit memory{512L << 20, 512L << 20};
+    setrlimit(RLIMIT_AS, &memory);
     close(fds[0]);
     dup2(fds[1], STDOUT_FILENO);
     close(fds[1]);

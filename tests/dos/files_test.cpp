@@ -94,6 +94,48 @@ TEST(WholeFiles, FailuresGiveTheRunTimeCodes) {
   EXPECT_EQ(error, DosAccessDenied);
 }
 
+// What no file of the program can be is refused before it is read: a pipe
+// without a writer, an endless device, a folder, a file too large. Each read
+// ends at once (the child's leash) with access denied and the reason.
+TEST(WholeFiles, EndlessAndSpecialFilesAreRefusedBeforeTheyAreRead) {
+  ScratchDir dir;
+  dir.MakeDir("folder");
+  dir.Write("huge", "");
+  dir.Write("largest", "");
+  ASSERT_EQ(mkfifo("pipe", 0644), 0);
+  ASSERT_EQ(truncate("huge", MaxFileBytes + 1), 0);
+  ASSERT_EQ(truncate("largest", MaxFileBytes), 0);
+  const struct {
+    const char* path;
+    const char* refusal;  // empty: read
+  } cases[] = {
+      {"/dev/zero", "not a regular file"}, {"pipe", "not a regular file"},
+      {"FOLDER", "not a regular file"},    {"huge", "larger than 16 MB"},
+      {"largest", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const ChildResult result = RunInChild([&c] {
+      std::string bytes = "left alone";
+      int error = -1;
+      std::string refusal;
+      const bool host = ReadHostFile(HostPath(c.path), bytes, error, refusal);
+      std::printf("%d %d %zu %s|", host, error, bytes.size(), refusal.c_str());
+      const bool whole = ReadWholeFile(c.path, bytes, error);
+      DosTextReader reader;
+      const bool text = reader.Open(c.path);
+      std::printf("%d %d %d %s", whole, error, text, reader.Refusal().c_str());
+    });
+    const bool read = *c.refusal == '\0';
+    // Success and code as every reader gives them.
+    const std::string outcome = read ? "1 0" : "0 " + std::to_string(DosAccessDenied);
+    const std::string size = read ? std::to_string(MaxFileBytes) : "0";
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output, outcome + " " + size + " " + c.refusal + "|" + outcome + " " +
+                                 std::to_string(read) + " " + c.refusal);
+  }
+}
+
 TEST(WholeFiles, FullDiskIsADiskWriteError) {
   int error = 0;
   EXPECT_FALSE(WriteWholeFile("/dev/full", "some bytes", error));

@@ -85,6 +85,13 @@ TEST_F(HeadlessTest, CommentsBlankLinesIndentationAndCrLfAreAccepted) {
   EXPECT_EQ(Keys(), "ab");
 }
 
+TEST_F(HeadlessTest, AByteOrderMarkAtTheStartIsNoPartOfTheFirstLine) {
+  Feed("\xEF\xBB\xBFkey a\r\nkey b\r\n");
+  EXPECT_EQ(Keys(), "ab");
+  std::string error;
+  EXPECT_FALSE(HeadlessFeed("key c\n\xEF\xBB\xBFkey d\n", error)) << "only at the start";
+}
+
 TEST_F(HeadlessTest, KeyNamesGiveCharactersOrZeroAndScanCode) {
   struct Case {
     const char* name;
@@ -424,16 +431,23 @@ TEST_F(HeadlessTest, PointerRangeClampsPositionsAndPresses) {
   SetPointerRange(0, 639, 0, 479);
 }
 
-TEST_F(HeadlessTest, WithoutAPointerReadsAreZeroAndClicksDoNotHoldUpTheScript) {
+TEST_F(HeadlessTest, WithoutAPointerReadsAreZeroAndAClickIsRefused) {
   HeadlessSetPointerAvailable(false);
   EXPECT_FALSE(PointerAvailable());
-  Feed("click 30 40\nkey z");
+  // Nobody would read the click's button: the script would wait for ever.
+  std::string error;
+  EXPECT_FALSE(HeadlessFeed("key y\nclick 30 40", error));
+  EXPECT_NE(error.find("line 2 \"click 30 40\""), std::string::npos) << error;
+  EXPECT_FALSE(KeyPressed()) << "a refused script queues nothing";
+  // The other pointer commands go unseen.
+  Feed("move 30 40\npress 30 40");
+  PollPointer();
   const PointerState state = PollPointer();
   EXPECT_EQ(state.x, 0);
   EXPECT_EQ(state.y, 0);
   EXPECT_EQ(state.buttons, 0);
   EXPECT_TRUE(TakeButtonPresses().empty());
-  EXPECT_EQ(Keys(), "z");
+  Feed("release");
   HeadlessSetPointerAvailable(true);
 }
 

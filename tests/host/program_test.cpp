@@ -91,6 +91,93 @@ TEST(ProgramTest, HeadlessRunWithoutAMouseEndsWhenTheScriptIsDone) {
   EXPECT_EQ(ReadShot(box.Path("a.png")).size(), 640u * 480u);
 }
 
+TEST(ProgramTest, ClickInARunWithoutAMouseIsAScriptError) {
+  // Nobody would read the click's button, and the run would never end.
+  Sandbox box;
+  box.Write("script.txt", "shot a.png\nmove 1 2\npress 3 4\nrelease\nclick 30 350\n");
+  RunResult run = RunGuarded(box, "--headless --no-mouse --script script.txt");
+  EXPECT_EQ(run.status, 2) << run.output;
+  EXPECT_NE(run.output.find("line 5 \"click 30 350\": click needs a mouse"), std::string::npos)
+      << run.output;
+  EXPECT_FALSE(box.Exists("a.png")) << "nothing of the script may have run";
+
+  // The other pointer commands go unseen, and the run ends as usual.
+  box.Write("script.txt", "move 1 2\npress 3 4\nrelease\nwait 3000\nshot a.png\n");
+  run = RunGuarded(box, "--headless --no-mouse --script script.txt");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(box.Exists("a.png"));
+}
+
+TEST(ProgramTest, ScriptErrorShowsTheWholeLineEscapedAndTheWholeReason) {
+  Sandbox box;
+  const std::string longName(1000, 'n');
+  const struct {
+    std::string line;
+    std::string shown;
+  } cases[] = {
+      {std::string("key a\rb\0c\x01\x7f", 11), "line 2 \"key a\\rb\\0c\\x01\\x7F\": unknown key name"},
+      {"key " + longName, "line 2 \"key " + longName + "\": unknown key name"},
+      {"zap\x1b", "line 2 \"zap\\x1B\": unknown command \"zap\\x1B\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown.substr(0, 40));
+    box.Write("script.txt", "wait 10\n" + c.line + "\n");
+    const RunResult run = RunGuarded(box, "--headless --script script.txt");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_EQ(run.output, "ornamenta: script script.txt, " + c.shown + "\n");
+  }
+}
+
+// Scripts the run cannot read in a moment are refused before it starts.
+TEST(ProgramTest, EndlessOrSpecialScriptIsRefusedAtOnce) {
+  Sandbox box;
+  ASSERT_EQ(RunCommand("cd '" + box.dir + "' && mkfifo pipe && truncate -s 17M huge.txt").status,
+            0);
+  const struct {
+    const char* script;
+    const char* named;
+  } cases[] = {
+      {"/dev/zero", "cannot read the script /dev/zero (not a regular file)"},
+      {"pipe", "cannot read the script pipe (not a regular file)"},
+      {"huge.txt", "cannot read the script huge.txt (larger than 16 MB)"},
+      {"system", "cannot read the script system (not a regular file)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const RunResult run = RunGuarded(box, std::string("--headless --script ") + c.script);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_EQ(run.output, std::string("ornamenta: ") + c.named + "\n");
+  }
+}
+
+// The program's own files behave as unreadable when they are no regular file
+// or too large, with one line naming each; the run goes on with what it has.
+TEST(ProgramTest, EndlessOrSpecialDataFilesReadAsUnreadable) {
+  const struct {
+    const char* setUp;  // shell commands in the sandbox
+    const char* named;
+  } cases[] = {
+      {"rm system/tilmap.cfg && mkfifo system/tilmap.cfg",
+       "system\\tilmap.cfg: cannot be read (not a regular file)"},
+      {"rm system/tilmap.dat && ln -s /dev/zero system/tilmap.dat",
+       "system\\tilmap.dat: not a regular file; read as empty"},
+      {"rm MOTIF/random.mtf && mkfifo MOTIF/random.mtf",
+       "MOTIF\\random.mtf: not a regular file; read as empty"},
+      {"truncate -s 17M MOTIF/random.mtf", "MOTIF\\random.mtf: larger than 16 MB; read as empty"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setUp);
+    Sandbox box;
+    ASSERT_EQ(RunCommand("cd '" + box.dir + "' && " + c.setUp).status, 0);
+    box.Write("script.txt", "wait 3000\nshot a.png\n");
+    const RunResult run = RunGuarded(box, "--headless --script script.txt");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(std::string("ornamenta: ") + c.named), std::string::npos)
+        << run.output;
+    EXPECT_EQ(ReadShot(box.Path("a.png")).size(), 640u * 480u);
+  }
+}
+
 TEST(ProgramTest, CommandLine) {
   struct Case {
     const char* arguments;
@@ -109,6 +196,8 @@ TEST(ProgramTest, CommandLine) {
       {"--no-mouse --scale 1", 2, "", "--no-mouse"},
       {"--headless --script missing.txt", 2, "", "missing.txt"},
       {"--headless --script system", 2, "", "cannot read the script system"},
+      {"--headless --script s.txt --script t.txt", 2, "", "--script is given twice"},
+      {"--scale 1 --scale 2", 2, "", "--scale is given twice"},
       {"--scale 1", 1, "", "--headless"},
       {"", 1, "", "--headless"},
   };

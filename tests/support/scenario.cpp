@@ -24,6 +24,10 @@ constexpr uint32_t StandardColours[16] = {
 
 // A run that hangs fails after this long instead of holding up the suite.
 constexpr int RunTimeLimitSeconds = 120;
+// The leash of RunGuarded: far more than any refusal takes, far less than an
+// endless read of /dev/zero needs to get anywhere.
+constexpr int GuardSeconds = 5;
+constexpr int GuardKilobytes = 512 * 1024;
 
 int NearestColour(uint32_t rgb) {
   int best = 0;
@@ -121,6 +125,12 @@ RunResult RunCommand(const std::string& commandLine) {
   const int status = pclose(pipe);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+RunResult RunGuarded(const Sandbox& box, const std::string& arguments) {
+  return RunCommand("cd " + Quoted(box.dir) + " && ulimit -v " + std::to_string(GuardKilobytes) +
+                    " && timeout -k 1 " + std::to_string(GuardSeconds) + " " + Quoted(ORN_BINARY) +
+                    " " + arguments + " 2>&1");
 }
 
 RunResult RunScript(const Sandbox& box, const std::string& script, const std::string& extraArgs) {

@@ -30,6 +30,12 @@ struct RunResult {
 // its standard output.
 RunResult RunCommand(const std::string& commandLine);
 
+// Runs `ornamenta <arguments>` in the sandbox (standard error with standard
+// output) on a short leash: killed after a few seconds and held to 512 MB of
+// address space, so that an input the program would wait on or read for ever
+// fails the test at once instead of hanging it or filling the machine.
+RunResult RunGuarded(const Sandbox& box, const std::string& arguments);
+
 // Writes the script into the sandbox and runs
 // `ornamenta --headless --script <script> [extraArgs]` with the sandbox as
 // current directory.
