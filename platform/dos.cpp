@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/carefulfile.h"
+
 namespace {
 
 constexpr size_t MaxLineLength = 255;
@@ -142,23 +144,6 @@ bool ReadHostFile(const std::string& hostPath, std::string& bytes, int& error) {
   }
   close(fd);
   error = 0;
-  return true;
-}
-
-bool WriteAll(int fd, const std::string& bytes, int& hostError) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) {
-      continue;
-    }
-    if (put <= 0) {
-      // A write that moves nothing without an error is a full disk as well.
-      hostError = put < 0 ? errno : ENOSPC;
-      return false;
-    }
-    done += static_cast<size_t>(put);
-  }
   return true;
 }
 
@@ -388,17 +373,13 @@ bool ReadWholeFile(const std::string& dosPath, std::string& bytes) {
 
 bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& error) {
   const std::string hostPath = HostPath(dosPath);
-  const int fd = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = DosErrorOf(errno, FileStep::Open, hostPath);
+  CarefulFile file;
+  int hostError = 0;
+  if (!BeginCarefulFile(hostPath, file, hostError)) {
+    error = DosErrorOf(hostError, FileStep::Open, hostPath);
     return false;
   }
-  int hostError = 0;
-  const bool written = WriteAll(fd, bytes, hostError);
-  if (close(fd) != 0 && written) {
-    hostError = errno;
-  }
-  if (hostError != 0) {
+  if (!CompleteCarefulFile(file, bytes, hostError)) {
     error = DosErrorOf(hostError, FileStep::Write, hostPath);
     return false;
   }

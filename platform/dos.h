@@ -63,6 +63,8 @@ constexpr int DosDiskReadError = 100;
 constexpr int DosDiskWriteError = 101;
 
 // Whole files: false on any failure, with the code above in error (0 on success).
+// A file is written the careful way (platform/carefulfile.h): a write that
+// fails leaves the older file of the name as it was.
 bool ReadWholeFile(const std::string& dosPath, std::string& bytes);
 bool ReadWholeFile(const std::string& dosPath, std::string& bytes, int& error);
 bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& error);
