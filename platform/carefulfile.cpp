@@ -1,5 +1,5 @@
 // Careful writes: a temporary beside the target, flushed, closed and renamed
-// over it.
+// over it; and the renames of several such files done all or none.
 #include "platform/carefulfile.h"
 
 #include <fcntl.h>
@@ -90,6 +90,40 @@ bool OpenTemporary(CarefulFile& file, int mode, int& hostError) {
   return true;
 }
 
+void RemoveTemporaries(const std::vector<Replacement>& replacements) {
+  for (const Replacement& replacement : replacements) {
+    unlink(replacement.temporary.c_str());
+  }
+}
+
+// A target that is or leads to anything but a regular file is left alone: a
+// rename would put a file in place of a folder or a device.
+bool Replaceable(const std::string& target, int& hostError) {
+  struct stat info;
+  if (stat(target.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+    return true;
+  }
+  hostError = S_ISDIR(info.st_mode) ? EISDIR : EPERM;
+  return false;
+}
+
+// Undoes the renames up to the one at index at, which failed: each older
+// target comes back from aside, and a new one that had none is removed.
+bool PutBack(const std::vector<Replacement>& replacements, const std::vector<std::string>& aside,
+             size_t at, size_t& failed) {
+  for (size_t i = at + 1; i-- > 0;) {
+    const std::string& target = replacements[i].target;
+    if (!aside[i].empty()) {
+      rename(aside[i].c_str(), target.c_str());
+    } else if (i < at) {
+      unlink(target.c_str());
+    }
+  }
+  RemoveTemporaries(replacements);
+  failed = at;
+  return false;
+}
+
 }  // namespace
 
 bool BeginCarefulFile(const std::string& target, CarefulFile& file, int& hostError) {
@@ -168,3 +202,36 @@ bool CompleteCarefulFile(CarefulFile& file, const std::string& bytes, int& hostE
   return FinishCarefulFile(file, hostError);
 }
 
+bool ReplaceTogether(const std::vector<Replacement>& replacements, size_t& failed,
+                     int& hostError) {
+  for (size_t i = 0; i < replacements.size(); ++i) {
+    if (!Replaceable(replacements[i].target, hostError)) {
+      RemoveTemporaries(replacements);
+      failed = i;
+      return false;
+    }
+  }
+  std::vector<std::string> aside(replacements.size());  // where an older target waits
+  for (size_t i = 0; i < replacements.size(); ++i) {
+    const Replacement& replacement = replacements[i];
+    struct stat info;
+    if (lstat(replacement.target.c_str(), &info) == 0) {
+      const std::string name = NameBeside(replacement.target, "old");
+      if (rename(replacement.target.c_str(), name.c_str()) != 0) {
+        hostError = errno;
+        return PutBack(replacements, aside, i, failed);
+      }
+      aside[i] = name;
+    }
+    if (rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) {
+      hostError = errno;
+      return PutBack(replacements, aside, i, failed);
+    }
+  }
+  for (const std::string& name : aside) {
+    if (!name.empty()) {
+      unlink(name.c_str());
+    }
+  }
+  return true;
+}

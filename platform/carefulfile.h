@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // One file being written. A target that exists but is not a regular file (a
 // device such as /dev/full, a pipe, a folder) cannot be replaced: it is opened
@@ -30,3 +31,14 @@ void AbandonCarefulFile(CarefulFile& file);
 // Writes the bytes into a begun file and finishes it, or abandons it.
 bool CompleteCarefulFile(CarefulFile& file, const std::string& bytes, int& hostError);
 
+// Several finished temporaries put in place of their targets together: first
+// every target is checked (one that is, or leads to, a folder is refused with
+// EISDIR, anything else but a regular file with EPERM), then each older
+// target is kept aside until all the renames are done. False with the index
+// of the one that failed: then every target is as it was before and every
+// temporary is removed.
+struct Replacement {
+  std::string temporary;
+  std::string target;
+};
+bool ReplaceTogether(const std::vector<Replacement>& replacements, size_t& failed, int& hostError);

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "dos_fixture.h"
 #include "file_limit.h"
+#include "platform/carefulfile.h"
 #include "platform/dos.h"
 
 namespace {
@@ -188,6 +190,62 @@ TEST(WholeFiles, AReplacementTakesTheOlderFilesPlace) {
   struct stat info;
   ASSERT_EQ(stat("Pages/page.ps", &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// Finished temporaries take their targets' places all together or not at all;
+// a failure puts every older file back and removes every temporary.
+TEST(ReplaceTogether, EveryTargetIsReplacedOrNone) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // name, contents; "name/": a folder
+    std::vector<Replacement> replacements;
+    bool replaced;
+    size_t failed;
+    int hostError;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"an older and a new file",
+       {{"a", "older a"}, {"a.t", "newer a"}, {"b.t", "newer b"}},
+       {{"a.t", "a"}, {"b.t", "b"}},
+       true,
+       0,
+       0,
+       "a=newer a b=newer b"},
+      {"a folder among the targets",
+       {{"a", "older a"}, {"a.t", "newer a"}, {"d/", ""}, {"d.t", "newer d"}},
+       {{"a.t", "a"}, {"d.t", "d"}},
+       false,
+       1,
+       EISDIR,
+       "a=older a d/"},
+      {"a rename that fails after others were done",
+       {{"n.t", "newer n"}, {"a", "older a"}, {"a.t", "newer a"}},
+       {{"n.t", "n"}, {"a.t", "a"}, {"gone.t", "g"}},
+       false,
+       2,
+       ENOENT,
+       "a=older a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    for (const auto& file : c.files) {
+      if (file.first.back() == '/') {
+        dir.MakeDir(file.first);
+      } else {
+        dir.Write(file.first, file.second);
+      }
+    }
+    size_t failed = 99;
+    int hostError = 0;
+    EXPECT_EQ(ReplaceTogether(c.replacements, failed, hostError), c.replaced);
+    if (!c.replaced) {
+      EXPECT_EQ(failed, c.failed);
+      EXPECT_EQ(hostError, c.hostError);
+    }
+    EXPECT_EQ(Listing(), c.after);
+  }
 }
 
 class FindFilesTest : public testing::Test {
