@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ constexpr size_t MaxLineLength = 255;
 constexpr char CtrlZ = 26;
 
 std::vector<void (*)()> ExitSteps;
+volatile sig_atomic_t TerminationAsked = 0;
 FatalHandler CurrentFatalHandler = nullptr;
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -236,6 +238,9 @@ bool ParseReal(const std::string& token, long double& value) {
   return true;
 }
 
+// Only a flag: nothing else may safely be done inside a signal handler.
+void NoteTermination(int) { TerminationAsked = 1; }
+
 void RunExitSteps() {
   while (!ExitSteps.empty()) {
     // Taken off before it runs, so a step that ends the program itself does
@@ -435,6 +440,25 @@ void ExitProgram(int status) {
   std::fflush(stdout);
   std::fflush(stderr);
   std::exit(status);
+}
+
+void CatchTerminationSignals() {
+  struct sigaction action {};
+  action.sa_handler = NoteTermination;
+  sigemptyset(&action.sa_mask);
+  // The handler is taken off as it runs: a second signal is not caught.
+  action.sa_flags = SA_RESETHAND | SA_RESTART;
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+bool TakeTerminationRequest() {
+  if (TerminationAsked == 0) {
+    return false;
+  }
+  TerminationAsked = 0;
+  return true;
 }
 
 void RunTimeError(int code, const std::string& location) {
