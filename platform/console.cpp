@@ -6,34 +6,53 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/host_internal.h"
 
+namespace {
+
+// Every poll and wait passes here: a termination signal caught since the last
+// one ends the run between two steps of the program, through its exit steps.
+void EndIfTerminated() {
+  if (TakeTerminationRequest()) {
+    ExitProgram(0);
+  }
+}
+
+void Poll(Host& host, PollKind kind) {
+  EndIfTerminated();
+  host.Poll(kind);
+}
+
+}  // namespace
+
 bool KeyPressed() {
   Host& host = CurrentHost();
-  host.Poll(PollKind::Keyboard);
+  Poll(host, PollKind::Keyboard);
   return !host.keys.empty();
 }
 
 char ReadKey() {
   Host& host = CurrentHost();
-  host.Poll(host.keys.empty() ? PollKind::KeyWait : PollKind::Keyboard);
+  Poll(host, host.keys.empty() ? PollKind::KeyWait : PollKind::Keyboard);
   while (host.keys.empty()) {
-    host.Poll(PollKind::KeyWait);
+    Poll(host, PollKind::KeyWait);
   }
   const char key = host.keys.front();
   host.keys.pop_front();
   return key;
 }
 
-void Delay(unsigned milliseconds) {
-  Host& host = CurrentHost();
-  host.WaitUntil(host.NowMs() + milliseconds);
-}
+void Delay(unsigned milliseconds) { WaitUntil(CurrentHost().NowMs() + milliseconds); }
 
 uint32_t MillisecondsNow() { return CurrentHost().NowMs(); }
 
-void WaitUntil(uint32_t milliseconds) { CurrentHost().WaitUntil(milliseconds); }
+void WaitUntil(uint32_t milliseconds) {
+  EndIfTerminated();
+  CurrentHost().WaitUntil(milliseconds);
+  EndIfTerminated();
+}
 
 void Sound(unsigned hertz) { CurrentHost().Tone(hertz); }
 
@@ -45,7 +64,7 @@ bool PointerAvailable() { return CurrentHost().HasPointer(); }
 
 PointerState PollPointer() {
   Host& host = CurrentHost();
-  host.Poll(PollKind::Pointer);
+  Poll(host, PollKind::Pointer);
   if (!host.HasPointer()) {
     return {0, 0, 0};
   }
@@ -59,7 +78,7 @@ int ButtonsAtLastPoll() {
 
 std::vector<ButtonPress> TakeButtonPresses() {
   Host& host = CurrentHost();
-  host.Poll(PollKind::Presses);
+  Poll(host, PollKind::Presses);
   std::vector<ButtonPress> taken;
   taken.swap(host.presses);
   if (!host.HasPointer()) {

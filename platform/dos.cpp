@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,12 +18,15 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/carefulfile.h"
+
 namespace {
 
 constexpr size_t MaxLineLength = 255;
 constexpr char CtrlZ = 26;
 
 std::vector<void (*)()> ExitSteps;
+volatile sig_atomic_t TerminationAsked = 0;
 FatalHandler CurrentFatalHandler = nullptr;
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -153,23 +157,6 @@ int ReadAtMostMax(int fd, std::string& bytes) {
   return 0;
 }
 
-bool WriteAll(int fd, const std::string& bytes, int& hostError) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) {
-      continue;
-    }
-    if (put <= 0) {
-      // A write that moves nothing without an error is a full disk as well.
-      hostError = put < 0 ? errno : ENOSPC;
-      return false;
-    }
-    done += static_cast<size_t>(put);
-  }
-  return true;
-}
-
 // Wildcards as the directory search knows them: * any run of characters,
 // ? exactly one; letters compare without regard to case.
 bool MatchesWildcard(const std::string& pattern, const std::string& name) {
@@ -258,6 +245,9 @@ bool ParseReal(const std::string& token, long double& value) {
   value = extended;
   return true;
 }
+
+// Only a flag: nothing else may safely be done inside a signal handler.
+void NoteTermination(int) { TerminationAsked = 1; }
 
 void RunExitSteps() {
   while (!ExitSteps.empty()) {
@@ -432,17 +422,13 @@ bool ReadWholeFile(const std::string& dosPath, std::string& bytes) {
 
 bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& error) {
   const std::string hostPath = HostPath(dosPath);
-  const int fd = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = DosErrorOf(errno, FileStep::Open, hostPath);
+  CarefulFile file;
+  int hostError = 0;
+  if (!BeginCarefulFile(hostPath, file, hostError)) {
+    error = DosErrorOf(hostError, FileStep::Open, hostPath);
     return false;
   }
-  int hostError = 0;
-  const bool written = WriteAll(fd, bytes, hostError);
-  if (close(fd) != 0 && written) {
-    hostError = errno;
-  }
-  if (hostError != 0) {
+  if (!CompleteCarefulFile(file, bytes, hostError)) {
     error = DosErrorOf(hostError, FileStep::Write, hostPath);
     return false;
   }
@@ -498,6 +484,25 @@ void ExitProgram(int status) {
   std::fflush(stdout);
   std::fflush(stderr);
   std::exit(status);
+}
+
+void CatchTerminationSignals() {
+  struct sigaction action {};
+  action.sa_handler = NoteTermination;
+  sigemptyset(&action.sa_mask);
+  // The handler is taken off as it runs: a second signal is not caught.
+  action.sa_flags = SA_RESETHAND | SA_RESTART;
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+bool TakeTerminationRequest() {
+  if (TerminationAsked == 0) {
+    return false;
+  }
+  TerminationAsked = 0;
+  return true;
 }
 
 void RunTimeError(int code, const std::string& location) {

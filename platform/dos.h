@@ -71,6 +71,8 @@ constexpr int DosDiskReadError = 100;
 constexpr int DosDiskWriteError = 101;
 
 // Whole files: false on any failure, with the code above in error (0 on success).
+// A file is written the careful way (platform/carefulfile.h): a write that
+// fails leaves the older file of the name as it was.
 bool ReadWholeFile(const std::string& dosPath, std::string& bytes);
 bool ReadWholeFile(const std::string& dosPath, std::string& bytes, int& error);
 
@@ -103,6 +105,12 @@ std::vector<std::string> FindFiles(const std::string& pattern, int attributes);
 // through ExitProgram too.
 void AddExitStep(void (*step)());
 [[noreturn]] void ExitProgram(int status);
+// Once caught, a termination signal (SIGTERM, SIGINT, SIGHUP) only notes that
+// the end was asked for; the console's next poll takes the request and ends
+// the run through ExitProgram(0), as a closed window does. A second signal
+// before then ends the program at once.
+void CatchTerminationSignals();
+bool TakeTerminationRequest();  // true once for each request
 // "Runtime error <code> at <location>." on standard output, exit steps first,
 // exit status = code. Tests may replace the handler; a replaced handler takes
 // the place of all that (steps, report, exit) and is meant to throw: if it

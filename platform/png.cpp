@@ -1,25 +1,37 @@
 // PNG files through libpng's simplified interface, which reports failures by
-// message instead of a long jump.
+// message instead of a long jump. A picture is made in memory and written the
+// careful way, so a failed write leaves an older file of the name alone.
 #include "platform/png.h"
 
 #include <png.h>
 
-#include <cerrno>
 #include <cstring>
+
+#include "platform/carefulfile.h"
 
 namespace {
 
-// Writes an image whose format and size are set; false with the reason.
+// Makes the PNG of an image whose format and size are set, in memory, and
+// writes it; false with the reason.
 bool WriteImage(png_image& image, const std::string& path, const void* pixels,
                 const void* colourMap, std::string& error) {
   image.version = PNG_IMAGE_VERSION;
   // Shots and sheets are large and written often; a quick compression keeps
   // them well inside a second at a modest cost in size.
   image.flags = PNG_IMAGE_FLAG_FAST;
-  errno = 0;
-  if (png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, colourMap) == 0) {
-    error = errno != 0 ? std::strerror(errno) : image.message;
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+  std::string file(size, '\0');
+  if (png_image_write_to_memory(&image, &file[0], &size, 0, pixels, 0, colourMap) == 0) {
+    error = image.message;
     png_image_free(&image);
+    return false;
+  }
+  file.resize(size);
+  CarefulFile output;
+  int hostError = 0;
+  if (!BeginCarefulFile(path, output, hostError) ||
+      !CompleteCarefulFile(output, file, hostError)) {
+    error = std::strerror(hostError);
     return false;
   }
   return true;

@@ -1,6 +1,7 @@
 // The pattern page: the pattern window read back from the screen, pixel by
 // pixel, into a framed PostScript image with title, group, motif and contact
-// lines; a file that cannot be written is removed and the user told why.
+// lines; when the page cannot be written the user is told why, and an older
+// page of the name stays as it was.
 #include "postscript/export.h"
 
 #include <sys/stat.h>
@@ -128,12 +129,6 @@ bool WritePatternPage(const std::string& path, std::string& error) {
   const PsFailure failure = WritePage(path);
   if (failure.code == 0) {
     return true;
-  }
-  // A file that could not be created is not ours to remove: it may be an
-  // older page that is read-only.
-  if (failure.step != PsStep::Create) {
-    int eraseError = 0;
-    EraseFile(path, eraseError);
   }
   error = Reason(failure) + " (" + std::to_string(failure.code) + ")";
   return false;

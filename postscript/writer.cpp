@@ -1,13 +1,13 @@
 // The PostScript writer: lines of a page description into one buffered file,
 // with the first file failure kept for the caller instead of ending the run.
+// The page is written beside its name and takes the name's place only once it
+// is whole, so a failure leaves an older page of the name as it was.
 #include "postscript/writer.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/carefulfile.h"
 #include "platform/dos.h"
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 // Large blocks: the sample data of a page is over a megabyte of short texts.
 constexpr size_t FlushThreshold = 1 << 16;
 
-int OutputFd = -1;
+CarefulFile Output;
 std::string Pending;
 PsFailure Failure = {0, PsStep::None};
 
@@ -41,24 +41,16 @@ int CreateErrorCode(int error) {
 }
 
 void Flush() {
-  size_t done = 0;
-  while (Failure.code == 0 && done < Pending.size()) {
-    ssize_t n = write(OutputFd, Pending.data() + done, Pending.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      Fail(101, PsStep::Write);
-    }
+  int hostError = 0;
+  if (Failure.code == 0 && !WriteAllBytes(Output.fd, Pending.data(), Pending.size(), hostError)) {
+    Fail(101, PsStep::Write);
   }
   Pending.clear();
 }
 
-// Once a write has failed, nothing more goes to the file: what reached it
-// stays as far as it was written.
+// Once a write has failed, nothing more goes to the file.
 void Append(const std::string& text) {
-  if (OutputFd < 0 || Failure.code != 0) {
+  if (Output.fd < 0 || Failure.code != 0) {
     return;
   }
   Pending += text;
@@ -103,9 +95,9 @@ std::string FormatFixed(double value, int width, int decimals) {
 void PsOpen(const std::string& path, const std::string& title, const std::string& comment) {
   Failure = {0, PsStep::None};
   Pending.clear();
-  OutputFd = open(HostPath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (OutputFd < 0) {
-    Fail(CreateErrorCode(errno), PsStep::Create);
+  int hostError = 0;
+  if (!BeginCarefulFile(HostPath(path), Output, hostError)) {
+    Fail(CreateErrorCode(hostError), PsStep::Create);
     return;
   }
   PsWriteLine("%!  " + title);
@@ -113,18 +105,20 @@ void PsOpen(const std::string& path, const std::string& title, const std::string
   PsWriteLine("%%BoundingBox 0 0 598 840");
 }
 
-// Closing always releases the file, also after a failure, so that the caller
-// can remove what was written.
+// Closing always releases the file. A page with a failure is dropped, and one
+// that does not reach the disk whole is a failure of the close.
 void PsClose() {
-  if (OutputFd < 0) {
+  if (Output.fd < 0) {
     return;
   }
   PsWriteLine("showpage");
   Flush();
-  if (close(OutputFd) != 0) {
-    Fail(101, PsStep::Close);  // the data did not reach the disk
+  int hostError = 0;
+  if (Failure.code != 0) {
+    AbandonCarefulFile(Output);
+  } else if (!FinishCarefulFile(Output, hostError)) {
+    Fail(101, PsStep::Close);
   }
-  OutputFd = -1;
 }
 
 void PsWriteLine(const std::string& text) { Append(text + "\r\n"); }

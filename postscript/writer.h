@@ -5,7 +5,10 @@
 
 std::string FormatFixed(double value, int width, int decimals);
 
-// path is a DOS path ("PS\\X.PS"), looked up with HostPath.
+// path is a DOS path ("PS\\X.PS"), looked up with HostPath. The page goes to a
+// temporary file beside it and takes the place of path at PsClose, when no
+// failure came; otherwise the temporary is removed and a file at path is left
+// as it was.
 void PsOpen(const std::string& path, const std::string& title, const std::string& comment);
 void PsClose();
 void PsWriteLine(const std::string& text);

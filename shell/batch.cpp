@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "engine/renderer.h"
 #include "engine/state.h"
 #include "motif/motiffile.h"
+#include "platform/carefulfile.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
@@ -261,35 +261,35 @@ struct Output {
 };
 
 // Every output is written under a temporary name beside it, and only when all
-// are written are they renamed, so that a command that fails leaves none of
-// its outputs behind. The temporary is named after the output's path as the
-// program looks paths up (directories without regard to case), since the
-// PostScript writer looks its path up that way: the file it creates is then
-// the one that is renamed or removed. False with the failed path and reason.
+// are written do they take the places of their paths, together (see
+// ReplaceTogether), so that a command that fails leaves none of its outputs
+// behind and every file that was at their paths as it was. The temporary is
+// named after the output's path as the program looks paths up (directories
+// without regard to case), since the PostScript writer looks its path up that
+// way: the file it creates is then the one that is renamed or removed. False
+// with the failed path and reason.
 bool WriteOutputs(const std::vector<Output>& outputs, std::string& failed, std::string& error) {
-  std::vector<std::string> files;  // what to remove on failure: temporaries, then renamed outputs
+  std::vector<Replacement> replacements;
   for (size_t i = 0; i < outputs.size(); ++i) {
-    files.push_back(HostPath(outputs[i].path) + ".part" + std::to_string(getpid()) + "-" +
-                    std::to_string(i));
+    replacements.push_back({HostPath(outputs[i].path) + ".part" + std::to_string(getpid()) + "-" +
+                                std::to_string(i),
+                            outputs[i].path});
   }
-  auto fail = [&](size_t i) {
-    failed = outputs[i].path;
-    for (const std::string& file : files) {
-      std::remove(file.c_str());
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    if (!outputs[i].write(replacements[i].temporary, error)) {
+      failed = outputs[i].path;
+      for (const Replacement& replacement : replacements) {
+        std::remove(replacement.temporary.c_str());
+      }
+      return false;
     }
+  }
+  size_t at = 0;
+  int hostError = 0;
+  if (!ReplaceTogether(replacements, at, hostError)) {
+    failed = outputs[at].path;
+    error = std::strerror(hostError);
     return false;
-  };
-  for (size_t i = 0; i < outputs.size(); ++i) {
-    if (!outputs[i].write(files[i], error)) {
-      return fail(i);
-    }
-  }
-  for (size_t i = 0; i < outputs.size(); ++i) {
-    if (std::rename(files[i].c_str(), outputs[i].path.c_str()) != 0) {
-      error = std::strerror(errno);
-      return fail(i);
-    }
-    files[i] = outputs[i].path;
   }
   return true;
 }

@@ -130,6 +130,8 @@ int main(int argc, char** argv) {
     std::fputs(BatchUsage, stdout);
     return 0;
   }
+  // Before the host starts: the window's library then leaves these signals to us.
+  CatchTerminationSignals();
   InstallHost(StartHost(options));
   if (options.headless) {
     HeadlessSetPointerAvailable(!options.noMouse);

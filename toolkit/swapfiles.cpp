@@ -2,7 +2,8 @@
 // horizontal bands, one file each (a whole screen is too large for one image
 // block), and puts it back when it closes. A copy of every band is also kept
 // in memory, so a file that cannot be written, or is gone or damaged when it is
-// read back, never loses the screen: that band comes back from memory.
+// read back, never loses the screen: that band comes back from memory. A run
+// that ends while a view is open removes its files on the way out.
 
 #include "toolkit/swapfiles.h"
 
@@ -37,6 +38,7 @@ struct KeptBand {
 
 // The in-memory copies of the bands, by base, from the save until the files are deleted.
 std::map<std::string, std::array<KeptBand, 3>> KeptBands;
+bool ExitStepAdded = false;
 
 void FreeBand(ImageBuffer& buffer) { std::vector<uint8_t>().swap(buffer.block); }
 
@@ -79,6 +81,13 @@ bool FitsBand(const std::vector<uint8_t>& block, const ScreenBand& band) {
          Word(block, 0) == BandRight && Word(block, 2) == band.bottom - band.top;
 }
 
+// The exit step: the files of every view still open.
+void DeleteAllScreenFiles() {
+  while (!KeptBands.empty()) {
+    DeleteScreenFiles(KeptBands.begin()->first);
+  }
+}
+
 }  // namespace
 
 void SwapFileNames(const std::string& base, std::string& name1, std::string& name2,
@@ -92,6 +101,10 @@ void SaveScreenToFiles(const std::string& base) {
   std::string names[3];
   SwapFileNames(base, names[0], names[1], names[2]);
   std::array<KeptBand, 3>& kept = KeptBands[base];
+  if (!ExitStepAdded) {
+    AddExitStep(DeleteAllScreenFiles);
+    ExitStepAdded = true;
+  }
   HideMouse();
   for (int i = 0; i < 3; ++i) {
     ImageBuffer buffer;

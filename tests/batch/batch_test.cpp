@@ -421,22 +421,28 @@ TEST(BatchArguments, EndlessAndSpecialInputsAreRefusedAtOnce) {
 }
 
 // Outputs that fail late: after a temporary has been written under a directory
-// the program finds whatever its case, or when a rename fails. Whatever was
-// written is gone again and the directory "dir" is as empty as before.
-TEST(BatchArguments, AFailedOutputLeavesNoFileBehind) {
+// the program finds whatever its case, or when a rename fails, also after the
+// first output has taken its place. Whatever was written is gone again, the
+// directory "dir" is as empty as before, and keep.png, there before, is as it
+// was.
+TEST(BatchArguments, AFailedOutputLeavesNoFileBehindAndOlderFilesAsTheyWere) {
   const BadCall calls[] = {
       {"render --group p4 --ps DIR/out.ps", 1, "DIR/out.ps"},
       {"render --group p4 --png DIR/out.png", 1, "DIR/out.png"},
       {"sheet --png DIR/out.png", 1, "DIR/out.png"},
       {"render --group p4 --png out.png --ps dir", 1, "dir"},
+      {"render --group p1 --png keep.png --ps dir", 1, "dir"},
+      {"render --group p1 --png keep.png --ps DIR/out.ps", 1, "DIR/out.ps"},
   };
   for (const BadCall& call : calls) {
     SCOPED_TRACE(call.arguments);
     Sandbox box;
     ASSERT_EQ(RunCommand("mkdir '" + box.Path("dir") + "'").status, 0);
+    box.Write("keep.png", "older picture");
     const RunResult run = Batch(box, call.arguments);
     ExpectComplaint(run, call);
-    EXPECT_EQ(RunCommand("ls -A '" + box.dir + "'").output, "MOTIF\nPS\ndir\nsystem\n");
+    EXPECT_EQ(box.Read("keep.png"), "older picture");
+    EXPECT_EQ(RunCommand("ls -A '" + box.dir + "'").output, "MOTIF\nPS\ndir\nkeep.png\nsystem\n");
     EXPECT_EQ(RunCommand("ls -A '" + box.Path("dir") + "'").output, "");
   }
 }

@@ -1,10 +1,13 @@
-// Program end: exit steps, the run time's fatal report and its replacement.
+// Program end: exit steps, the run time's fatal report and its replacement,
+// and the orderly end that a termination signal asks for.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "dos_fixture.h"
+#include "platform/console.h"
 #include "platform/dos.h"
 
 namespace {
@@ -45,6 +48,29 @@ TEST(RunTimeError, ReportsAfterTheExitStepsWithTheCodeAsStatus) {
   });
   EXPECT_EQ(result.status, 101);
   EXPECT_EQ(result.output, "second;first;Runtime error 101 at PsClose.\n");
+}
+
+// The signal is only noted; the next poll ends the run through the exit
+// steps with status 0. A second signal before then ends the program at once.
+TEST(TerminationSignal, EndsTheRunAtTheNextPoll) {
+  const ChildResult once = RunInChild([] {
+    CatchTerminationSignals();
+    AddExitStep(PrintFirst);
+    std::raise(SIGTERM);
+    std::printf("body;");
+    KeyPressed();
+    std::printf("not ended;");
+  });
+  EXPECT_EQ(once.status, 0);
+  EXPECT_EQ(once.output, "body;first;");
+  const ChildResult twice = RunInChild([] {
+    CatchTerminationSignals();
+    std::raise(SIGTERM);
+    std::raise(SIGTERM);
+    std::printf("not ended;");
+  });
+  EXPECT_EQ(twice.status, -1);
+  EXPECT_EQ(twice.output, "");
 }
 
 struct FatalSeen {

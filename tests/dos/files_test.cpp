@@ -1,16 +1,43 @@
-// DOS paths on a case-sensitive host, whole files with their error codes, and
-// the directory search with its attribute mask.
+// DOS paths on a case-sensitive host, whole files with their error codes and
+// their careful replacement, and the directory search with its attribute mask.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "dos_fixture.h"
+#include "file_limit.h"
+#include "platform/carefulfile.h"
 #include "platform/dos.h"
 
 namespace {
+
+// Every entry of the current directory and below, sorted: "name=contents" for
+// a file, "name/" for a folder, "name->destination" for a link.
+std::string Listing(const std::string& folder = ".") {
+  std::vector<std::string> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string name = entry.path().lexically_relative(folder).string();
+    if (entry.is_symlink()) {
+      entries.push_back(name + "->" + std::filesystem::read_symlink(entry.path()).string());
+    } else if (entry.is_directory()) {
+      entries.push_back(name + "/");
+    } else {
+      std::string bytes;
+      ReadWholeFile(entry.path().string(), bytes);
+      entries.push_back(name + "=" + bytes);
+    }
+  }
+  std::sort(entries.begin(), entries.end());
+  std::string text;
+  for (const std::string& entry : entries) {
+    text += (text.empty() ? "" : " ") + entry;
+  }
+  return text;
+}
 
 TEST(HostPath, FindsExistingComponentsWithoutRegardToCase) {
   ScratchDir dir;
@@ -164,6 +191,103 @@ TEST(WholeFiles, ReadOnlyFolderDeniesAccess) {
     GTEST_SKIP() << "cannot drop privileges";
   }
   EXPECT_EQ(result.output, "0 5 0 5");
+}
+
+// On a full disk neither an older file of the name nor a new one is touched,
+// and nothing else is left behind.
+TEST(WholeFiles, AFailedWriteLeavesTheOlderFileWhole) {
+  ScratchDir dir;
+  dir.MakeDir("Motif");
+  dir.Write("Motif/leaf.mtf", "older motif");
+  int replaceError = 0;
+  int createError = 0;
+  bool replaced = true;
+  bool created = true;
+  {
+    FileSizeLimit full(4096);
+    replaced = WriteWholeFile("MOTIF\\LEAF.MTF", std::string(10000, 'n'), replaceError);
+    created = WriteWholeFile("MOTIF\\NEW.MTF", std::string(10000, 'n'), createError);
+  }
+  EXPECT_FALSE(replaced);
+  EXPECT_EQ(replaceError, DosDiskWriteError);
+  EXPECT_FALSE(created);
+  EXPECT_EQ(createError, DosDiskWriteError);
+  EXPECT_EQ(Listing(), "Motif/ Motif/leaf.mtf=older motif");
+}
+
+// The new contents land in the file the old code wrote into: the one found
+// without regard to case, or the file a link leads to, which keeps its
+// permission bits.
+TEST(WholeFiles, AReplacementTakesTheOlderFilesPlace) {
+  ScratchDir dir;
+  dir.MakeDir("Pages");
+  dir.Write("Pages/page.ps", "older page");
+  ASSERT_EQ(chmod("Pages/page.ps", 0640), 0);
+  ASSERT_EQ(symlink("Pages/page.ps", "link.ps"), 0);
+  int error = 0;
+  ASSERT_TRUE(WriteWholeFile("PAGES\\PAGE.PS", "newer page", error));
+  EXPECT_EQ(Listing(), "Pages/ Pages/page.ps=newer page link.ps->Pages/page.ps");
+  ASSERT_TRUE(WriteWholeFile("LINK.PS", "through the link", error));
+  EXPECT_EQ(Listing(), "Pages/ Pages/page.ps=through the link link.ps->Pages/page.ps");
+  struct stat info;
+  ASSERT_EQ(stat("Pages/page.ps", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// Finished temporaries take their targets' places all together or not at all;
+// a failure puts every older file back and removes every temporary.
+TEST(ReplaceTogether, EveryTargetIsReplacedOrNone) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;  // name, contents; "name/": a folder
+    std::vector<Replacement> replacements;
+    bool replaced;
+    size_t failed;
+    int hostError;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"an older and a new file",
+       {{"a", "older a"}, {"a.t", "newer a"}, {"b.t", "newer b"}},
+       {{"a.t", "a"}, {"b.t", "b"}},
+       true,
+       0,
+       0,
+       "a=newer a b=newer b"},
+      {"a folder among the targets",
+       {{"a", "older a"}, {"a.t", "newer a"}, {"d/", ""}, {"d.t", "newer d"}},
+       {{"a.t", "a"}, {"d.t", "d"}},
+       false,
+       1,
+       EISDIR,
+       "a=older a d/"},
+      {"a rename that fails after others were done",
+       {{"n.t", "newer n"}, {"a", "older a"}, {"a.t", "newer a"}},
+       {{"n.t", "n"}, {"a.t", "a"}, {"gone.t", "g"}},
+       false,
+       2,
+       ENOENT,
+       "a=older a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    for (const auto& file : c.files) {
+      if (file.first.back() == '/') {
+        dir.MakeDir(file.first);
+      } else {
+        dir.Write(file.first, file.second);
+      }
+    }
+    size_t failed = 99;
+    int hostError = 0;
+    EXPECT_EQ(ReplaceTogether(c.replacements, failed, hostError), c.replaced);
+    if (!c.replaced) {
+      EXPECT_EQ(failed, c.failed);
+      EXPECT_EQ(hostError, c.hostError);
+    }
+    EXPECT_EQ(Listing(), c.after);
+  }
 }
 
 class FindFilesTest : public testing::Test {

@@ -1,14 +1,31 @@
 // The ornamenta binary as a user starts it: the command line, headless runs
-// with shots, scripts that cannot be read, and the start without a display.
+// with shots, scripts that cannot be read, the start without a display, and
+// runs that end while a full-screen view has its swap files on disk.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
+#include "platform/dos.h"
+#include "platform/host.h"
+#include "platform/host_internal.h"
 #include "scenario.h"
+#include "shell/startup.h"
 
 namespace {
+
+const char* const SwapFiles[] = {"v_1", "v_2", "v_3", "vv_1", "vv_2", "vv_3"};
+
+// Clicks as a hand makes them, once the first pattern is drawn: the motif
+// editor, and in it the file selector of "load motif".
+const std::string OpenEditor = "wait 2500\npress 160 466\nwait 100\nrelease\nwait 1500\n";
+const std::string OpenSelectorInEditor = "press 560 314\nwait 100\nrelease\nwait 1500\n";
 
 struct Outcome {
   int status;
@@ -175,6 +192,64 @@ TEST(ProgramTest, EndlessOrSpecialDataFilesReadAsUnreadable) {
     EXPECT_NE(run.output.find(std::string("ornamenta: ") + c.named), std::string::npos)
         << run.output;
     EXPECT_EQ(ReadShot(box.Path("a.png")).size(), 640u * 480u);
+
+// The script ends while the view is open, and with it the run.
+TEST(ProgramTest, RunThatEndsInAFullScreenViewLeavesNoSwapFiles) {
+  struct Case {
+    const char* what;
+    std::string script;
+  };
+  const Case cases[] = {
+      {"the motif editor", OpenEditor},
+      {"the file selector over the main screen",
+       "wait 2500\npress 50 60\nwait 100\nrelease\nwait 1500\n"},
+      {"the file selector over the editor", OpenEditor + OpenSelectorInEditor},
+  };
+  Sandbox mainScreen;
+  ASSERT_EQ(RunScript(mainScreen, "wait 4000\nshot main.png\n").status, 0);
+  const std::vector<uint8_t> main = ReadShot(mainScreen.Path("main.png"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sandbox box;
+    const RunResult run = RunScript(box, c.script + "shot open.png\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::vector<uint8_t> open = ReadShot(box.Path("open.png"));
+    ASSERT_EQ(open.size(), main.size());
+    EXPECT_NE(open, main) << "the view is open when the run ends";
+    for (const char* name : SwapFiles) {
+      EXPECT_FALSE(box.Exists(name)) << name;
+    }
+  }
+}
+
+// A termination signal while the editor is open: the program, headless and
+// waiting for input that never comes, ends as a closed window ends it.
+TEST(ProgramTest, TerminationSignalEndsTheRunAndRemovesTheSwapFiles) {
+  Sandbox box;
+  std::fflush(stdout);
+  const pid_t program = fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    std::string error;
+    if (chdir(box.dir.c_str()) != 0) {
+      _exit(99);
+    }
+    CatchTerminationSignals();
+    InstallHost(MakeHeadlessHost(OpenEditor, false, error));
+    ExitProgram(RunOrnamenta());
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!box.Exists("vv_3") && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const bool opened = box.Exists("vv_3");
+  kill(program, opened ? SIGTERM : SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(program, &status, 0), program);
+  ASSERT_TRUE(opened) << "the editor did not open";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  for (const char* name : SwapFiles) {
+    EXPECT_FALSE(box.Exists(name)) << name;
   }
 }
 

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/state.h"
+#include "file_limit.h"
 #include "motif_fixture.h"
+#include "platform/dos.h"
 
 namespace {
 
@@ -139,6 +142,31 @@ TEST_F(MotifFileTest, WriteReportsAFileThatCannotBeWritten) {
   // A directory in the place of the file fails even for a privileged user.
   ASSERT_EQ(mkdir(box_.Path("MOTIF/taken.mtf").c_str(), 0755), 0);
   EXPECT_FALSE(WriteMotifFile("MOTIF\\taken.mtf"));
+}
+
+// "save as" over an existing motif, found without regard to case: a full
+// disk leaves the older file whole, a save that succeeds replaces it, and
+// neither leaves a second file in the motif directory.
+TEST_F(MotifFileTest, SaveOverAnOlderMotifReplacesItWholeOrNotAtAll) {
+  const std::string older = "    1    2    3\r\n    4    5    6\r\n";
+  box_.Write("MOTIF/leaf.mtf", older);
+  const auto Names = [] {
+    std::vector<std::string> names = FindFiles("MOTIF\\*", 33 | AttrHidden);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = Names();
+  SetMotif(std::vector<MotifDot>(MaxDots, {7, 8, 9}));
+  {
+    FileSizeLimit full(4096);
+    EXPECT_FALSE(WriteMotifFile("MOTIF\\LEAF.mtf"));
+  }
+  EXPECT_EQ(box_.Read("MOTIF/leaf.mtf"), older);
+  EXPECT_EQ(Names(), before);
+  SetMotif({{7, 8, 9}});
+  ASSERT_TRUE(WriteMotifFile("MOTIF\\LEAF.mtf"));
+  EXPECT_EQ(box_.Read("MOTIF/leaf.mtf"), "    7    8    9\r\n");
+  EXPECT_EQ(Names(), before);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The pattern page for a known state: its lines, the samples read back from
 // the screen, the progress line, and what happens when the file cannot be
-// written (no file left, false returned, the reason shown in a message box).
+// written (an older page left as it was, false returned, the reason shown in
+// a message box).
 #include "postscript/export.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,11 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "engine/state.h"
+#include "file_limit.h"
 #include "mouse/mouse.h"
 #include "page_support.h"
 #include "platform/console.h"
@@ -258,28 +261,34 @@ TEST_F(ExportTest, WritesThePageToAnyPathOrGivesTheReason) {
   ASSERT_EQ(symlink("/dev/full", "full.ps"), 0);
   EXPECT_FALSE(WritePatternPage("full.ps", error));
   EXPECT_EQ(error, "write failure (101)");
-  struct stat info;
-  EXPECT_NE(lstat("full.ps", &info), 0);
+  char link[16] = {};
+  EXPECT_EQ(readlink("full.ps", link, sizeof link - 1), 9) << "the link is left alone";
 }
 
-// Each way of failing: false, no file of the name left behind, and a message
-// box naming the file and the reason, shortened to fit the box.
-TEST_F(ExportTest, FailuresAreReportedAndLeaveNoFile) {
+// Each way of failing: false, whatever was at the page's name left as it was
+// and nothing beside it, and a message box naming the file and the reason,
+// shortened to fit the box.
+TEST_F(ExportTest, FailuresAreReportedAndLeaveWhatWasThere) {
   struct Case {
     const char* what;
     const char* setup;
     const char* name;
+    rlim_t fileLimit;  // 0: none; else the disk is full past this size (the shot still fits)
     const char* message;
-    const char* leftOver;  // what must remain where the file would be
+    const char* listing;  // ls -AF of PS afterwards (of the file, when PS is one)
+    const char* keptFile;  // a file whose contents must be as set up
+    const char* kept;
   } cases[] = {
-      {"a file where PS should be", "rm -rf PS && echo x > PS", "ABC.PS",
-       "Cannot write PS\\ABC.PS: path not found (3)", "file"},
-      {"a directory with the file's name", "mkdir PS/ABC.PS", "ABC.PS",
-       "Cannot write PS\\ABC.PS: access denied (5)", "directory"},
-      {"a full disk", "ln -s /dev/full PS/ABC.PS", "ABC.PS",
-       "Cannot write PS\\ABC.PS: write failure (101)", "nothing"},
-      {"a long name", "rm -rf PS && echo x > PS", "ABCDEFGHIJKLMNOPQRSTUVWXYZ.PS",
-       "Cannot write ...RSTUVWXYZ.PS: path not found (3)", "file"},
+      {"a file where PS should be", "rm -rf PS && echo x > PS", "ABC.PS", 0,
+       "Cannot write PS\\ABC.PS: path not found (3)", "PS\n", "PS", "x\n"},
+      {"a directory with the file's name", "mkdir PS/ABC.PS", "ABC.PS", 0,
+       "Cannot write PS\\ABC.PS: access denied (5)", "ABC.PS/\n", "", ""},
+      {"a device that is full", "ln -s /dev/full PS/ABC.PS", "ABC.PS", 0,
+       "Cannot write PS\\ABC.PS: write failure (101)", "ABC.PS@\n", "", ""},
+      {"an older page on a full disk", "echo older > PS/ABC.PS", "abc.ps", 300000,
+       "Cannot write PS\\abc.ps: write failure (101)", "ABC.PS\n", "PS/ABC.PS", "older\n"},
+      {"a long name", "rm -rf PS && echo x > PS", "ABCDEFGHIJKLMNOPQRSTUVWXYZ.PS", 0,
+       "Cannot write ...RSTUVWXYZ.PS: path not found (3)", "PS\n", "PS", "x\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -289,17 +298,16 @@ TEST_F(ExportTest, FailuresAreReportedAndLeaveNoFile) {
     const std::string shot = dir_ + "/message.png";
     ASSERT_TRUE(HeadlessFeed("shot " + shot + "\nkey escape\n", error)) << error;
 
+    std::optional<FileSizeLimit> full;
+    if (c.fileLimit != 0) {
+      full.emplace(c.fileLimit);
+    }
     EXPECT_FALSE(ExportPatternPage(c.name));
+    full.reset();
 
-    struct stat info;
-    const std::string path = std::string("PS/") + c.name;
-    const std::string leftOver = c.leftOver;
-    if (leftOver == "nothing") {
-      EXPECT_NE(lstat(path.c_str(), &info), 0);
-    } else if (leftOver == "directory") {
-      EXPECT_TRUE(stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
-    } else {
-      EXPECT_EQ(ReadFile("PS"), "x\n");
+    EXPECT_EQ(RunCommand("ls -AF PS").output, c.listing);
+    if (*c.keptFile != '\0') {
+      EXPECT_EQ(ReadFile(c.keptFile), c.kept);
     }
     // The message box came and went: the shot shows it with the expected
     // text, and the screen is back as it was apart from the progress line.

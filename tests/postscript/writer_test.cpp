@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "file_limit.h"
 #include "page_support.h"
 
 namespace {
@@ -183,6 +185,25 @@ TEST_F(WriterTest, WriteFailureIsKeptAndLaterWritesSkipped) {
   PsClose();
   EXPECT_EQ(PsError().code, 0);
   EXPECT_EQ(PsError().step, PsStep::None);
+}
+
+// On a full disk the page is dropped: an older file of the name (found
+// without regard to case) stays whole, and nothing else is left.
+TEST_F(WriterTest, AFailedPageLeavesTheOlderFileWhole) {
+  std::ofstream("A.PS") << "older page";
+  {
+    FileSizeLimit full(65536);
+    PsOpen("a.ps", "t", "c");
+    for (int i = 0; i < 1000; ++i) {
+      PsWriteText(std::string(1000, 'F'));
+    }
+    PsClose();
+  }
+  EXPECT_EQ(PsError().code, 101);
+  EXPECT_EQ(PsError().step, PsStep::Write);
+  EXPECT_EQ(ReadFile("A.PS"), "older page");
+  const auto entries = std::filesystem::directory_iterator(".");
+  EXPECT_EQ(std::distance(begin(entries), end(entries)), 1);
 }
 
 TEST_F(WriterTest, FailureOfTheLastBlockIsSeenAtClose) {

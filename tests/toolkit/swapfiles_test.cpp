@@ -1,6 +1,6 @@
 // Screen swap files: the band files byte for byte, an exact restore across the
-// band seams, and the copy in memory that stands in for a file that cannot be
-// written or read.
+// band seams, the copy in memory that stands in for a file that cannot be
+// written or read, and no file left by a run that ends while a view is open.
 #include "toolkit/swapfiles.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "mouse/mouse.h"
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "toolkit/panels.h"
 #include "toolkit_helpers.h"
@@ -187,6 +188,22 @@ TEST_F(SwapFilesTest, OlderBandFileThatCannotBeReplacedIsNotRestored) {
     DeleteScreenFiles("v");
     return Differences(before, Screen()).empty() && !fs::exists("v_1");
   }));
+}
+
+// The end of the run through its exit steps (a closed window, a termination
+// signal, the end of a headless script) while views are open.
+TEST_F(SwapFilesTest, AnEndWhileAViewIsOpenRemovesItsFiles) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SaveScreenToFiles("vv");
+    SaveScreenToFiles("v");
+    ExitProgram(fs::exists("vv_1") && fs::exists("v_3") ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the files were written";
+  EXPECT_TRUE(fs::is_empty(dir.path));
 }
 
 TEST_F(SwapFilesTest, RestoreWithoutFilesOrSaveLeavesTheScreenAlone) {
