@@ -192,6 +192,8 @@ TEST(ProgramTest, EndlessOrSpecialDataFilesReadAsUnreadable) {
     EXPECT_NE(run.output.find(std::string("ornamenta: ") + c.named), std::string::npos)
         << run.output;
     EXPECT_EQ(ReadShot(box.Path("a.png")).size(), 640u * 480u);
+  }
+}
 
 // The script ends while the view is open, and with it the run.
 TEST(ProgramTest, RunThatEndsInAFullScreenViewLeavesNoSwapFiles) {
