@@ -1,6 +1,8 @@
 // The default scene (cells -2..8 both ways, p6mm with its 12 operations, a
 // 3000-dot motif: 4.36 million points) drawn by the renderer and by the plain
-// per-point steps it is held to. The counter gives the time per point.
+// per-point steps it is held to. The counter gives the time per point. And
+// the whole rendering of the widest range the settings hold, which must take
+// well under a second: only the cells near the window cost anything.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -55,5 +57,18 @@ void BM_RenderDefaultScenePlainSteps(benchmark::State& state) {
   Measure(state, ReferenceComputeDotCellCoords, ReferenceDrawPatternDots);
 }
 BENCHMARK(BM_RenderDefaultScenePlainSteps)->Unit(benchmark::kMillisecond);
+
+// Paper, grid, dots, beep and notice (on the headless host's virtual clock)
+// over cells -32768..32767 both ways. Goal: under one second.
+void BM_RenderWholeSixteenBitRange(benchmark::State& state) {
+  SetUpDefaultScene();
+  State.Render = RenderSettings{30, 3, -32768, 32767, -32768, 32767};
+  State.CurrentGroup = 17;
+  State.GridFlags[17] = 1;
+  for (auto _ : state) {
+    RenderPattern();
+  }
+}
+BENCHMARK(BM_RenderWholeSixteenBitRange)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The pattern renderer: paper, grid, and the motif put once for every cell,
 // operation and dot. Everything that does not change inside a rendering is
 // worked out once up front, giving the very singles the per-point steps give.
+// Only the cells that can reach the window are visited (engine/reach.h); the
+// others would put nothing, so the pixels are those of every cell visited.
 #include "engine/renderer.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/reach.h"
 #include "engine/transforms.h"
 #include "mouse/mouse.h"
 #include "platform/arith.h"
@@ -18,8 +21,6 @@
 
 namespace {
 
-constexpr int WindowMaxX = PatternRight - PatternLeft;  // 512
-constexpr int WindowMaxY = PatternBottom - PatternTop;  // 416
 constexpr char EscapeKey = 27;
 
 // Adding and taking away 1.5 * 2^52 rounds a double of magnitude below 2^51
@@ -130,6 +131,103 @@ void DrawCell(int i, int j, const Matrix2& lattice, const std::vector<ScaledDots
   }
 }
 
+// What a cell may cover with each operation: its dots around the cell
+// position moved by the operation's translation.
+std::vector<Footprint> OperationFootprints(const std::vector<ScaledDots>& ops) {
+  std::vector<Footprint> footprints;
+  for (size_t k = 0; k < ops.size(); ++k) {
+    const SymOp& op = State.Ops[k + 1];
+    const ScaledDots& dots = ops[k];
+    footprints.push_back(
+        {ReachPart{Vec2{op.t1, op.t2}, dots.minX, dots.maxX, dots.minY, dots.maxY}});
+  }
+  return footprints;
+}
+
+// Reads a waiting key, if any; true when it is Escape. Other keys are dropped.
+bool EscapeTyped() { return KeyPressed() && ReadKey() == EscapeKey; }
+
+// The cells that reach the window, column by column, each column from top to
+// bottom; false when Escape stopped them. The keyboard is looked at once per
+// cell drawn: the cells passed over put nothing and are not looked at, so
+// Escape acts within one cell's drawing however large the range is.
+bool DrawReachingCells(const Matrix2& lattice, const std::vector<ScaledDots>& ops) {
+  const WindowReach reach = FindWindowReach(lattice, OperationFootprints(ops));
+  const CellSpan columns = ReachedColumns(reach);
+  for (int i = columns.first; i <= columns.last; ++i) {
+    for (const CellSpan& rows : ReachedRows(reach, i)) {
+      for (int j = rows.first; j <= rows.last; ++j) {
+        if (EscapeTyped()) {
+          return false;
+        }
+        DrawCell(i, j, lattice, ops);
+      }
+    }
+  }
+  return true;
+}
+
+// The dots of the cells; escaped: Escape came before the first of them.
+void DrawDots(bool escaped) {
+  // On a degenerate lattice no operation lands anywhere.
+  if (LatticeIsDegenerate()) {
+    return;
+  }
+  const Matrix2 lattice = LatticeMatrix();
+  const std::vector<ScaledDots> ops = TransformedDots(lattice);
+  if (escaped || !DrawReachingCells(lattice, ops)) {
+    // After Escape the bottom-right cell of the range is drawn as the last
+    // one (it puts nothing when it lies outside the window).
+    DrawCell(State.Render.CellRight, State.Render.CellBottom, lattice, ops);
+  }
+}
+
+// The edges of one cell from its corner along both axes, where the rounded
+// corners are 16-bit positions; the line clips them to the window.
+void DrawGridCell(int i, int j, const Matrix2& lattice) {
+  const Vec2 p00 = CellToScreenWith(lattice, Vec2{static_cast<float>(i), static_cast<float>(j)});
+  const Vec2 p10 =
+      CellToScreenWith(lattice, Vec2{static_cast<float>(i + 1), static_cast<float>(j)});
+  const Vec2 p01 =
+      CellToScreenWith(lattice, Vec2{static_cast<float>(i), static_cast<float>(j + 1)});
+  int x00, y00, x10, y10, x01, y01;
+  const bool corner = RoundToPixel(p00.v1, x00) && RoundToPixel(p00.v2, y00);
+  if (corner && RoundToPixel(p10.v1, x10) && RoundToPixel(p10.v2, y10)) {
+    Line(x00, y00, x10, y10);
+  }
+  if (corner && RoundToPixel(p01.v1, x01) && RoundToPixel(p01.v2, y01)) {
+    Line(x00, y00, x01, y01);
+  }
+}
+
+// The grid cells whose edges can reach the window, column by column; false
+// when Escape stopped them. A cell covers no more than the box around its
+// three corners, and a line draws no pixel outside the box of its ends, so
+// the cells passed over would draw nothing, and the XOR of the others is
+// unchanged. The keyboard is looked at once per column drawn.
+bool DrawGridCells(const Matrix2& lattice) {
+  const Footprint corners = {ReachPart{Vec2{0, 0}, 0, 0, 0, 0},
+                             ReachPart{Vec2{1, 0}, 0, 0, 0, 0},
+                             ReachPart{Vec2{0, 1}, 0, 0, 0, 0}};
+  const WindowReach reach = FindWindowReach(lattice, {corners});
+  const CellSpan columns = ReachedColumns(reach);
+  for (int i = columns.first; i <= columns.last; ++i) {
+    const std::vector<CellSpan> rows = ReachedRows(reach, i);
+    if (rows.empty()) {
+      continue;
+    }
+    if (EscapeTyped()) {
+      return false;
+    }
+    for (const CellSpan& run : rows) {
+      for (int j = run.first; j <= run.last; ++j) {
+        DrawGridCell(i, j, lattice);
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void ComputeDotCellCoords() {
@@ -141,62 +239,26 @@ void ComputeDotCellCoords() {
   }
 }
 
-void DrawLatticeGrid() {
+bool DrawLatticeGrid() {
   SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
   SetColor(9);
   SetWriteMode(XorPut);
-  if (!LatticeIsDegenerate()) {
-    const Matrix2 lattice = LatticeMatrix();
-    for (int i = State.Render.CellLeft; i <= State.Render.CellRight; ++i) {
-      for (int j = State.Render.CellTop; j <= State.Render.CellBottom; ++j) {
-        const Vec2 p00 =
-            CellToScreenWith(lattice, Vec2{static_cast<float>(i), static_cast<float>(j)});
-        const Vec2 p10 =
-            CellToScreenWith(lattice, Vec2{static_cast<float>(i + 1), static_cast<float>(j)});
-        const Vec2 p01 =
-            CellToScreenWith(lattice, Vec2{static_cast<float>(i), static_cast<float>(j + 1)});
-        int x00, y00, x10, y10, x01, y01;
-        const bool corner = RoundToPixel(p00.v1, x00) && RoundToPixel(p00.v2, y00);
-        if (corner && RoundToPixel(p10.v1, x10) && RoundToPixel(p10.v2, y10)) {
-          Line(x00, y00, x10, y10);
-        }
-        if (corner && RoundToPixel(p01.v1, x01) && RoundToPixel(p01.v2, y01)) {
-          Line(x00, y00, x01, y01);
-        }
-      }
-    }
-  }
+  const bool finished = LatticeIsDegenerate() || DrawGridCells(LatticeMatrix());
   SetWriteMode(CopyPut);
+  return finished;
 }
 
-void DrawPatternDots() {
-  const Matrix2 lattice = LatticeMatrix();
-  // On a degenerate lattice no operation lands anywhere; the cells still pass
-  // by so that the keyboard is read as always.
-  const std::vector<ScaledDots> ops =
-      LatticeIsDegenerate() ? std::vector<ScaledDots>() : TransformedDots(lattice);
-  const int right = State.Render.CellRight;
-  const int bottom = State.Render.CellBottom;
-  for (int i = State.Render.CellLeft; i <= right; ++i) {
-    for (int j = State.Render.CellTop; j <= bottom; ++j) {
-      if (KeyPressed() && ReadKey() == EscapeKey) {
-        i = right;
-        j = bottom;
-      }
-      DrawCell(i, j, lattice, ops);
-    }
-  }
-}
+void DrawPatternDots() { DrawDots(false); }
 
 void RenderPattern() {
   HideMouse();
   DrawPaper();
   ComputeDotCellCoords();
   SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
-  if (State.GridFlags[State.CurrentGroup] != 0) {
-    DrawLatticeGrid();
-  }
-  DrawPatternDots();
+  // Escape during the grid ends it, and the cells go as after an Escape at
+  // their first: only the bottom-right one is drawn.
+  const bool escaped = State.GridFlags[State.CurrentGroup] != 0 && !DrawLatticeGrid();
+  DrawDots(escaped);
   SetFullViewport();
   Beep();
   ShowDone();

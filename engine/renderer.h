@@ -4,7 +4,8 @@
 
 void RenderPattern();
 void ComputeDotCellCoords();
-void DrawLatticeGrid();
+// The grid in XOR mode; false when Escape stopped it.
+bool DrawLatticeGrid();
 // The cells and dots alone, into the pattern window viewport already set
 // (RenderPattern without paper, grid, beep and notice); shared with batch output.
 // Uses DotCellCoords as ComputeDotCellCoords left them; Escape stops it as in

@@ -157,9 +157,11 @@ TEST_F(RendererTest, EscapeDrawsTheBottomRightCellThenStops) {
   EXPECT_EQ(InkInWindow(), (std::vector<std::string>{"105,78:4"}));
 }
 
-TEST_F(RendererTest, KeyboardIsLookedAtOncePerCell) {
-  // Every look advances the headless clock by 1 ms, so the clock counts them;
-  // cells that draw nothing are no exception, or Escape would come late.
+TEST_F(RendererTest, KeyboardIsLookedAtOncePerCellThatReachesTheWindow) {
+  // Every look advances the headless clock by 1 ms, so the clock counts them.
+  // The dot lies 45 and 18 pixels from its cell's corner: it reaches the
+  // window in columns -1..15 and rows 0..13. Cells that put nothing are passed
+  // over without a look, so that no range is too large to stop at once.
   struct PollCase {
     const char* what;
     RenderSettings render;
@@ -169,9 +171,11 @@ TEST_F(RendererTest, KeyboardIsLookedAtOncePerCell) {
   };
   const std::vector<PollCase> cases = {
       {"cells in the window", {30, 3, 0, 2, 0, 3}, {1, 1, 90}, 1, 12},
-      {"cells far outside it", {30, 3, 5000, 5003, -9000, -8999}, {1, 1, 90}, 1, 8},
-      {"a degenerate lattice", {30, 3, 0, 2, 0, 2}, {0, 1, 90}, 1, 9},
-      {"no operations", {30, 3, -1, 1, 0, 1}, {1, 1, 90}, 0, 6},
+      {"a range beyond the window", {30, 3, -50, 50, -50, 50}, {1, 1, 90}, 1, 17 * 14},
+      {"the whole 16-bit range", {30, 3, -32768, 32767, -32768, 32767}, {1, 1, 90}, 1, 17 * 14},
+      {"cells far outside it", {30, 3, 5000, 5003, -9000, -8999}, {1, 1, 90}, 1, 0},
+      {"a degenerate lattice", {30, 3, 0, 2, 0, 2}, {0, 1, 90}, 1, 0},
+      {"no operations", {30, 3, -1, 1, 0, 1}, {1, 1, 90}, 0, 0},
       {"no cells", {30, 3, 3, 2, 0, 4}, {1, 1, 90}, 1, 0},
   };
   for (const PollCase& c : cases) {
@@ -184,6 +188,34 @@ TEST_F(RendererTest, KeyboardIsLookedAtOncePerCell) {
     DrawPatternDots();
     EXPECT_EQ(HeadlessNowMs() - before, static_cast<uint32_t>(c.cells));
   }
+}
+
+TEST_F(RendererTest, EscapeTypedAheadStopsTheWholeSixteenBitRangeAtOnce) {
+  // With the grid on, the first column of the grid sees the key: no grid, and
+  // the bottom-right cell lies far outside.
+  State.GridFlags[1] = 1;
+  State.Render = RenderSettings{30, 3, -32768, 32767, -32768, 32767};
+  std::string error;
+  ASSERT_TRUE(HeadlessFeed("key escape\n", error)) << error;
+  RenderPattern();
+  EXPECT_TRUE(InkInWindow().empty());
+  EXPECT_FALSE(KeyPressed());
+}
+
+TEST_F(RendererTest, EscapeDuringTheGridEndsItThenDrawsTheBottomRightCell) {
+  // The key comes at the third look: the grid of columns 0 and 1 is drawn,
+  // then of the cells only (3, 2), as after an Escape among them.
+  State.GridFlags[1] = 1;
+  State.Render = RenderSettings{30, 3, 0, 3, 0, 2};
+  std::string error;
+  ASSERT_TRUE(HeadlessFeed("wait 2\nkey escape\n", error)) << error;
+  RenderPattern();
+  const int inverted = Paper ^ 9;
+  EXPECT_EQ(WindowPixel(0, 15), inverted);   // column 0
+  EXPECT_EQ(WindowPixel(30, 15), inverted);  // column 1
+  EXPECT_EQ(WindowPixel(60, 15), Paper);     // column 2 is not drawn
+  EXPECT_EQ(WindowPixel(135, 78), 4);        // the dot of cell (3, 2)
+  EXPECT_EQ(WindowPixel(45, 18), Paper);     // the dot of cell (0, 0) is not
 }
 
 TEST_F(RendererTest, OtherKeysAreReadAndDropped) {
@@ -269,12 +301,25 @@ void FillMotif(int count, uint32_t seed) {
   }
 }
 
-std::vector<uint8_t> Render(void (*compute)(), void (*draw)()) {
+// The steps of a rendering after the paper, by the renderer or by the plain
+// per-point transcription it is held to.
+struct Steps {
+  void (*compute)();
+  void (*grid)();
+  void (*dots)();
+};
+const Steps Fast{ComputeDotCellCoords, [] { DrawLatticeGrid(); }, DrawPatternDots};
+const Steps Plain{ReferenceComputeDotCellCoords, ReferenceDrawLatticeGrid,
+                  ReferenceDrawPatternDots};
+
+// The screen after paper, grid and dots.
+std::vector<uint8_t> Render(const Steps& steps) {
   SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
   SetFillColor(Paper);
   Bar(0, 0, PatternRight - PatternLeft, PatternBottom - PatternTop);
-  compute();
-  draw();
+  steps.compute();
+  steps.grid();
+  steps.dots();
   return std::vector<uint8_t>(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
 }
 
@@ -283,6 +328,11 @@ struct Scene {
   float motifFactor;
   int16_t left, right, top, bottom;
 };
+
+void SetScene(const Scene& scene) {
+  State.Render = RenderSettings{scene.gridFactor, scene.motifFactor, scene.left,
+                                scene.right,      scene.top,         scene.bottom};
+}
 
 TEST_F(RendererTest, FastRendererPutsThePixelsOfThePlainSteps) {
   // Negative factors turn the pattern over; far cells on a tiny grid have
@@ -299,9 +349,7 @@ TEST_F(RendererTest, FastRendererPutsThePixelsOfThePlainSteps) {
   const std::string database = std::string(ORN_SOURCE_DIR) + "/system/tilmap.dat";
   for (int g = 1; g <= GroupCount; ++g) {
     LoadGroupFrom(database, GroupKey(g));
-    const Scene& scene = scenes[g % scenes.size()];
-    State.Render = RenderSettings{scene.gridFactor, scene.motifFactor, scene.left,
-                                  scene.right,      scene.top,         scene.bottom};
+    SetScene(scenes[g % scenes.size()]);
     FillMotif(300, static_cast<uint32_t>(g));
     // The group's own lattice, then one of the others.
     for (int variant = 0; variant < 2; ++variant) {
@@ -309,11 +357,10 @@ TEST_F(RendererTest, FastRendererPutsThePixelsOfThePlainSteps) {
         State.Lattice = lattices[g % lattices.size()];
       }
       SCOPED_TRACE(std::string(GroupNames[g]) + (variant == 0 ? " own lattice" : " other lattice"));
-      const std::vector<uint8_t> fast = Render(ComputeDotCellCoords, DrawPatternDots);
+      const std::vector<uint8_t> fast = Render(Fast);
       const std::vector<Vec2> coords(State.DotCellCoords + 1,
                                      State.DotCellCoords + 1 + State.DotCount);
-      const std::vector<uint8_t> reference =
-          Render(ReferenceComputeDotCellCoords, ReferenceDrawPatternDots);
+      const std::vector<uint8_t> reference = Render(Plain);
       for (int l = 1; l <= State.DotCount; ++l) {
         ASSERT_EQ(coords[l - 1].v1, State.DotCellCoords[l].v1) << l;
         ASSERT_EQ(coords[l - 1].v2, State.DotCellCoords[l].v2) << l;
@@ -332,10 +379,42 @@ TEST_F(RendererTest, FastRendererRoundsTiesAsThePlainSteps) {
   }
   LoadGroupFrom(std::string(ORN_SOURCE_DIR) + "/system/tilmap.dat", "*p4mm*");
   State.Lattice = LatticeParams{1, 1, 90};
-  const std::vector<uint8_t> fast = Render(ComputeDotCellCoords, DrawPatternDots);
-  const std::vector<uint8_t> reference =
-      Render(ReferenceComputeDotCellCoords, ReferenceDrawPatternDots);
-  EXPECT_TRUE(fast == reference);
+  EXPECT_TRUE(Render(Fast) == Render(Plain));
+}
+
+TEST_F(RendererTest, RangesFarBeyondTheWindowPutThePixelsOfThePlainSteps) {
+  // Only the cells that reach the window are visited: every cell of these
+  // ranges is drawn by the plain steps, grid included, for the same picture.
+  struct FarCase {
+    const char* group;
+    LatticeParams lattice;  // a = 0: the group's own
+    Scene scene;
+  };
+  const LatticeParams own{0, 0, 0};
+  const std::vector<FarCase> cases = {
+      {"*p6mm*", own, {30, 3, -60, 60, -60, 60}},
+      {"*p4gm*", own, {7, 2, -40, 40, -40, 40}},
+      {"*p4*", own, {2.5f, 1, -40, 40, -40, 40}},             // the whole range in the window
+      {"*pg*", {2.2f, 1.1f, 123}, {30, 3, -40, 40, -40, 40}},  // axes 57 degrees apart
+      {"*cm*", {1.3f, 0.7f, 75}, {-25, 3, -40, 40, -40, 40}},  // turned over
+      {"*p3m1*", own, {30, -3, -30, 50, -50, 30}},
+      {"*p31m*", {1, 1, 2}, {30, 3, -40, 40, -40, 40}},   // nearly flat cells
+      {"*p6*", own, {3e6f, 1e10f, -40, 40, -40, 40}},     // beyond 16 bits
+      {"*p2*", own, {0, 3, -40, 40, -40, 40}},            // every cell at the corner
+      {"*p1*", {1e37f, 1, 90}, {0, 3, -60, 60, -60, 60}}  // and where it overflowed, nowhere
+  };
+  const std::string database = std::string(ORN_SOURCE_DIR) + "/system/tilmap.dat";
+  for (size_t n = 0; n < cases.size(); ++n) {
+    const FarCase& c = cases[n];
+    SCOPED_TRACE(c.group);
+    LoadGroupFrom(database, c.group);
+    if (c.lattice.a != 0) {
+      State.Lattice = c.lattice;
+    }
+    SetScene(c.scene);
+    FillMotif(8, static_cast<uint32_t>(n + 1));
+    ASSERT_TRUE(Render(Fast) == Render(Plain));
+  }
 }
 
 }  // namespace

@@ -218,6 +218,30 @@ long Differences(const Picture& window, const Picture& shot, const Placement& pl
   return differing;
 }
 
+// The program in a window of the server, started in the sandbox.
+pid_t SpawnInWindow(const XServer& server, const Sandbox& box, int scale) {
+  return Spawn({ORN_BINARY, "--scale", std::to_string(scale)},
+               {"DISPLAY=" + server.Display(), "SDL_AUDIODRIVER=dummy"}, box.dir,
+               box.Path("program.log"));
+}
+
+// The id of the program's window once it is there; empty if it never comes.
+std::string WindowId(const XServer& server) {
+  const std::string window = server.Run("xdotool search --sync --name '^ORNAMENTA$'");
+  return window.substr(0, window.find('\n'));
+}
+
+// Asks the program to close, as the window's close button does; its exit
+// status, or -1 when it has not ended within 10 s (it is killed then).
+int AskToClose(pid_t program) {
+  kill(program, SIGTERM);
+  const int status = WaitFor(program, std::chrono::seconds(10));
+  if (status < 0) {
+    Stop(program);
+  }
+  return status;
+}
+
 class WindowTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
@@ -254,11 +278,8 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
   ASSERT_FALSE(server.Display().empty()) << box.Read("xvfb.log");
   // Away from the window, so that no cursor is drawn in it.
   server.Run("xdotool mousemove 1590 1190");
-  const pid_t program = Spawn({ORN_BINARY, "--scale", std::to_string(scale)},
-                              {"DISPLAY=" + server.Display(), "SDL_AUDIODRIVER=dummy"}, box.dir,
-                              box.Path("program.log"));
-  const std::string window = server.Run("xdotool search --sync --name '^ORNAMENTA$'");
-  const std::string id = window.substr(0, window.find('\n'));
+  const pid_t program = SpawnInWindow(server, box, scale);
+  const std::string id = WindowId(server);
   if (id.empty()) {
     Stop(program);
     FAIL() << "no window appeared: " << box.Read("program.log");
@@ -353,15 +374,31 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
     return;
   }
 
-  // Asked to close (as the window's close button does), it ends at once with 0.
-  kill(program, SIGTERM);
-  const int status = WaitFor(program, std::chrono::seconds(10));
-  if (status < 0) {
-    Stop(program);
-  }
-  EXPECT_EQ(status, 0) << box.Read("program.log");
+  // Asked to close, it ends at once with 0.
+  EXPECT_EQ(AskToClose(program), 0) << box.Read("program.log");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, WindowTest, ::testing::Values(1, 2));
+
+TEST(WindowCloseTest, EndsAtOnceAfterStartingWithTheWidestCellRange) {
+  if (!OnPath("Xvfb")) {
+    GTEST_SKIP() << "Xvfb is not installed";
+  }
+  ASSERT_TRUE(OnPath("xdotool")) << "xdotool comes with Xvfb's packages";
+  // Cells -32768..32767 both ways with the grid on: the start-up rendering
+  // passes over the cells far from the window, and the window is asked to
+  // close while a rendering of every cell would still be drawing the grid.
+  Sandbox box;
+  box.Write("system/tilmap.cfg", SettingsWithRange(-32768, 32767));
+  XServer server(box.dir);
+  ASSERT_FALSE(server.Display().empty()) << box.Read("xvfb.log");
+  const pid_t program = SpawnInWindow(server, box, 1);
+  if (WindowId(server).empty()) {
+    Stop(program);
+    FAIL() << "no window appeared: " << box.Read("program.log");
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(AskToClose(program), 0) << box.Read("program.log");
+}
 
 }  // namespace

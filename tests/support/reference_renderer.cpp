@@ -29,6 +29,35 @@ void ReferenceComputeDotCellCoords() {
   }
 }
 
+void ReferenceDrawLatticeGrid() {
+  SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
+  SetColor(9);
+  SetWriteMode(XorPut);
+  if (!LatticeIsDegenerate()) {
+    for (int i = State.Render.CellLeft; i <= State.Render.CellRight; ++i) {
+      for (int j = State.Render.CellTop; j <= State.Render.CellBottom; ++j) {
+        // The corner, the next one along the first axis, the next one along the second.
+        const Vec2 corners[3] = {
+            CellToScreen(Vec2{static_cast<float>(i), static_cast<float>(j)}),
+            CellToScreen(Vec2{static_cast<float>(i + 1), static_cast<float>(j)}),
+            CellToScreen(Vec2{static_cast<float>(i), static_cast<float>(j + 1)})};
+        int x[3];
+        int y[3];
+        bool fits[3];
+        for (int c = 0; c < 3; ++c) {
+          fits[c] = ToPixel(corners[c].v1, x[c]) && ToPixel(corners[c].v2, y[c]);
+        }
+        for (int c = 1; c < 3; ++c) {
+          if (fits[0] && fits[c]) {
+            Line(x[0], y[0], x[c], y[c]);
+          }
+        }
+      }
+    }
+  }
+  SetWriteMode(CopyPut);
+}
+
 void ReferenceDrawPatternDots() {
   const int right = State.Render.CellRight;
   const int bottom = State.Render.CellBottom;

@@ -5,5 +5,7 @@
 
 // As ComputeDotCellCoords: MotifToCell for every dot.
 void ReferenceComputeDotCellCoords();
+// As DrawLatticeGrid: every cell of the range, its edges in XOR mode.
+void ReferenceDrawLatticeGrid();
 // As DrawPatternDots, into the viewport already set.
 void ReferenceDrawPatternDots();

@@ -141,6 +141,19 @@ RunResult RunScript(const Sandbox& box, const std::string& script, const std::st
   return RunCommand(command);
 }
 
+std::string SettingsWithRange(int low, int high) {
+  const std::vector<std::string> lines = {
+      "[start motif]", "random.mtf", "[start with grid 0-no 1-yes]", "1", "[grid factor]", "30",
+      "[motif factor]", "3", "[left]", std::to_string(low), "[right]", std::to_string(high),
+      "[top]", std::to_string(low), "[bottom]", std::to_string(high), "[paper color 0-15]",
+      "15"};
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line + "\r\n";
+  }
+  return text;
+}
+
 std::vector<uint8_t> ReadShot(const std::string& pngPath) {
   std::vector<uint8_t> pixels;
   int width = 0;

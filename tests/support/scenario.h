@@ -42,6 +42,10 @@ RunResult RunGuarded(const Sandbox& box, const std::string& arguments);
 RunResult RunScript(const Sandbox& box, const std::string& script,
                     const std::string& extraArgs = "");
 
+// The shipped settings (grid on, factors 30 and 3, white paper) with the cell
+// range low..high both ways, as the DOS text of system/tilmap.cfg.
+std::string SettingsWithRange(int low, int high);
+
 // A 640 x 480 shot read back as colour numbers (each RGB mapped to the nearest
 // of the 16 standard colours); empty when the file cannot be read.
 std::vector<uint8_t> ReadShot(const std::string& pngPath);

@@ -1,0 +1,59 @@
+#pragma once
+// The cells of the range that can put anything into the pattern window, found
+// without visiting the others. Along a column of cells, and along a row, a
+// cell's position only grows or only shrinks (every step of the transform
+// keeps the order of its input), so the cells that reach the window form one
+// run per column and are found by bisection: the cost of a rendering follows
+// what it can show, not the size of the range.
+
+#include <vector>
+
+#include "engine/state.h"
+#include "engine/transforms.h"
+
+// The largest pixel coordinates of the pattern window, relative to its corner.
+constexpr int WindowMaxX = PatternRight - PatternLeft;  // 512
+constexpr int WindowMaxY = PatternBottom - PatternTop;  // 416
+
+// A run of cell indices, first to last; empty when last < first.
+struct CellSpan {
+  int first;
+  int last;
+};
+
+// One part of what a cell may cover: a box around the cell's position with
+// the part's offset added to the cell indices (an operation's translation, a
+// corner of the cell), its sides relative to that position.
+struct ReachPart {
+  Vec2 offset;
+  double minX, maxX, minY, maxY;
+};
+
+// All that one cell may cover: the box around its parts' boxes. A part whose
+// box is empty (minX > maxX or minY > maxY) covers nothing.
+using Footprint = std::vector<ReachPart>;
+
+struct FootprintReach {
+  Footprint parts;
+  CellSpan columns;  // the columns where the footprint may meet the window
+  CellSpan rows;     // the rows where it meets the window's height
+};
+
+// The footprints over the cell range of RenderSettings on this lattice.
+struct WindowReach {
+  Matrix2 lattice;
+  std::vector<FootprintReach> footprints;
+};
+
+// A footprint meets the window where its box at the cell comes closer than
+// one pixel to 0..WindowMaxX and 0..WindowMaxY: its high side above -1 and
+// its low side below the largest coordinate + 1, summed in double from the
+// cell position the renderer computes. For a footprint of one part this is
+// exactly the renderer's test of an operation in a cell, wherever the cell's
+// position is a number.
+WindowReach FindWindowReach(const Matrix2& lattice, const std::vector<Footprint>& footprints);
+// The columns of the range where some footprint may meet the window.
+CellSpan ReachedColumns(const WindowReach& reach);
+// The cells of one column where some footprint meets the window, top to
+// bottom, as runs that neither overlap nor touch.
+std::vector<CellSpan> ReachedRows(const WindowReach& reach, int column);
