@@ -1,7 +1,7 @@
 // The window host: an SDL2 window that shows the screen through the palette at
 // a whole-number scale, the mouse and keyboard translated into what the
-// program expects, and the PC speaker as a square wave. Only this file and
-// the other backends of platform/ know SDL.
+// program expects, and the PC speaker as a square wave. Only this file knows
+// SDL; it is built as a module of its own, loaded when a window is opened.
 #include <SDL.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "platform/host_internal.h"
 #include "platform/palette.h"
+#include "platform/window_module.h"
 
 namespace {
 
@@ -536,7 +537,7 @@ int FittingScale() {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeWindowHost(int scale, std::string& error) {
+Host* OrnamentaWindowHost(int scale, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   const std::string noDisplay = "; without a display run ornamenta --headless --script FILE";
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -556,5 +557,5 @@ std::unique_ptr<Host> MakeWindowHost(int scale, std::string& error) {
   if (!host->Open(scale > 0 ? scale : FittingScale(), error)) {
     return nullptr;
   }
-  return host;
+  return host.release();
 }
