@@ -15,6 +15,7 @@ class Host;
 void InstallHost(std::unique_ptr<Host> host);
 
 // Backends. Each returns nullptr with a one-line reason in error when it cannot start.
+// The window host is loaded from its module (window_module.h) at this call.
 std::unique_ptr<Host> MakeWindowHost(int scale,
                                      std::string& error);  // scale 0: the largest that fits
 // Script text in the headless language (move, press, release, click, key, type,

@@ -1,7 +1,7 @@
 // The window host: an SDL2 window that shows the screen through the palette at
 // a whole-number scale, the mouse and keyboard translated into what the
-// program expects, and the PC speaker as a square wave. Only this file and
-// the other backends of platform/ know SDL.
+// program expects, and the PC speaker as a square wave. Only this file knows
+// SDL; it is built as a module of its own, loaded when a window is opened.
 #include <SDL.h>
 
 #include <algorithm>
@@ -14,19 +14,24 @@
 #include "platform/host.h"
 #include "platform/host_internal.h"
 #include "platform/palette.h"
+#include "platform/window_module.h"
 
 namespace {
 
 constexpr uint32_t FrameIntervalMs = 14;  // at most about 70 presents a second
-constexpr uint32_t PointerIdleWaitMs = 15;
-constexpr uint32_t KeyWaitMs = 10;
-// A program that only looks at the keyboard (or the press record), draws
-// nothing and gets no input for this long is waiting, not working: it is then
-// slowed to spare the CPU.
-constexpr uint32_t KeyboardIdleAfterMs = 20;
+// A waiting loop sleeps until input comes, a frame falls due, or this long has
+// passed (the clock it keeps shows only minutes).
+constexpr uint32_t IdleWaitMs = 50;
+// A waiting loop that draws nothing and gets no input for this long sleeps
+// at its looks at the press record, to spare the CPU.
+constexpr uint32_t QuietBeforeSleepMs = 20;
+// Looks at the keyboard ask the system for its events at most this often:
+// the renderer looks once per cell, many thousands of times a second.
+constexpr uint32_t KeyboardPumpIntervalMs = 2;
 // Room left on the desktop for the window's frame when choosing the scale.
 constexpr int FrameAllowance = 48;
 constexpr int AudioRate = 48000;
+constexpr uint32_t SilenceBeforeCloseMs = 1000;
 constexpr int16_t Amplitude = 3000;
 
 struct WindowDeleter {
@@ -55,14 +60,10 @@ class Speaker {
   Speaker() = default;
   Speaker(const Speaker&) = delete;
   Speaker& operator=(const Speaker&) = delete;
-  ~Speaker() {
-    if (device_ != 0) {
-      SDL_CloseAudioDevice(device_);
-    }
-  }
+  ~Speaker() { Close(); }
 
   void Tone(unsigned hertz) {
-    if (hertz != 0 && !tried_) {
+    if (hertz != 0 && device_ == 0 && !failed_) {
       Open();
     }
     if (device_ == 0) {
@@ -75,6 +76,16 @@ class Speaker {
       owedSamples_ = AudioRate / 100;
     }
     SDL_UnlockAudioDevice(device_);
+    silentSince_ = SDL_GetTicks();
+  }
+
+  // An open device keeps its audio thread waking about a hundred times a
+  // second: a second after the last tone it is closed, and the next tone
+  // opens it again.
+  void RestIfSilent() {
+    if (device_ != 0 && !on_ && SDL_GetTicks() - silentSince_ >= SilenceBeforeCloseMs) {
+      Close();
+    }
   }
 
  private:
@@ -101,8 +112,8 @@ class Speaker {
   // The device is opened at the first tone: a program that never beeps
   // neither waits for the sound system nor keeps an audio thread busy.
   void Open() {
-    tried_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      failed_ = true;
       return;
     }
     SDL_AudioSpec wanted;
@@ -115,13 +126,23 @@ class Speaker {
     wanted.userdata = this;
     SDL_AudioSpec obtained;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (device_ == 0) {
+      failed_ = true;
+      return;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+  }
+
+  void Close() {
     if (device_ != 0) {
-      SDL_PauseAudioDevice(device_, 0);
+      SDL_CloseAudioDevice(device_);
+      device_ = 0;
     }
   }
 
-  bool tried_ = false;
+  bool failed_ = false;  // no audio here: not tried again
   SDL_AudioDeviceID device_ = 0;
+  uint32_t silentSince_ = 0;
   // Shared with the audio thread under the device lock.
   bool on_ = false;
   unsigned hertz_ = 0;
@@ -223,7 +244,7 @@ class WindowHost : public Host {
   void WaitUntil(uint32_t deadline) override {
     waiting_ = false;
     while (true) {
-      Pump(false);
+      Pump(false, true);
       PresentIfDue();
       const int32_t remaining = static_cast<int32_t>(deadline - SDL_GetTicks());
       if (remaining <= 0) {
@@ -251,37 +272,51 @@ class WindowHost : public Host {
 
  private:
   void PollAndPace(PollKind kind) {
-    const bool input = Pump(true);
-    PresentIfDue();
     const uint32_t now = SDL_GetTicks();
-    if (kind == PollKind::KeyWait) {
-      IdleWait(KeyWaitMs);
-      return;
+    // A look at the keyboard comes between pieces of work (a rendering, a
+    // grid, an export) or beside a waiting loop's look at the buttons: it
+    // never waits, so the work runs at full speed.
+    const bool fromSystem = kind != PollKind::Keyboard || now - lastPump_ >= KeyboardPumpIntervalMs;
+    const bool input = Pump(true, fromSystem);
+    PresentIfDue();
+    switch (kind) {
+      case PollKind::Keyboard:
+        NoteActivity(input, now);
+        return;
+      case PollKind::KeyWait:
+        IdleWait(IdleWaitMs);
+        return;
+      case PollKind::Pointer:
+        // A look at the buttons with nothing new is the program waiting for
+        // the user: sleep until input comes, or a little while.
+        quietSince_ = now;
+        if (!input) {
+          IdleWait(IdleWaitMs);
+        }
+        return;
+      case PollKind::Presses:
+        // Only waiting loops take the press record: a quiet one sleeps until
+        // input comes, or a little while.
+        NoteActivity(input, now);
+        if (now - quietSince_ >= QuietBeforeSleepMs) {
+          IdleWait(IdleWaitMs);
+        }
+        return;
     }
-    if (kind == PollKind::Pointer) {
-      // A look at the buttons with nothing new is the program waiting for
-      // the user: sleep until input comes, or a little while.
-      quietSince_ = now;
-      if (!input) {
-        IdleWait(PointerIdleWaitMs);
-      }
-      return;
-    }
-    // Looks at the keyboard or the press record come between pieces of work
-    // (the renderer's per-cell check): slowed only after a quiet stretch. Only
-    // waiting loops take the press record: a quiet one sleeps until input comes,
-    // or a little while.
+  }
+
+  // Input or drawing starts a new quiet stretch.
+  void NoteActivity(bool input, uint32_t now) {
     if (input || ScreenVersion() != quietScreenVersion_) {
       quietScreenVersion_ = ScreenVersion();
       quietSince_ = now;
-    } else if (now - quietSince_ >= KeyboardIdleAfterMs) {
-      IdleWait(kind == PollKind::Presses ? PointerIdleWaitMs : 1);
     }
   }
 
   // Takes every waiting event; true when one of them was input. polling: in a
-  // poll of the program rather than in one of its delays.
-  bool Pump(bool polling) {
+  // poll of the program rather than in one of its delays. fromSystem: asks the
+  // system for new events too, besides replaying the mouse events held back.
+  bool Pump(bool polling, bool fromSystem) {
     // In a waiting loop: taking the press record now, or has taken it and
     // drawn nothing since.
     const bool waiting = polling && (polling_ == PollKind::Presses ||
@@ -300,6 +335,10 @@ class WindowHost : public Host {
       heldMouse_.pop_front();
       input = MouseEvent(event, waiting) || input;
     }
+    if (!fromSystem) {
+      return input;
+    }
+    lastPump_ = SDL_GetTicks();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
       switch (event.type) {
@@ -453,8 +492,9 @@ class WindowHost : public Host {
 
   // Sleeps until input arrives, a frame falls due, or ms have passed.
   void IdleWait(uint32_t ms) {
+    speaker_.RestIfSilent();
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, MsUntilPresent())));
-    Pump(true);
+    Pump(true, true);
     PresentIfDue();
   }
 
@@ -473,6 +513,7 @@ class WindowHost : public Host {
   uint32_t lastPresent_ = 0;
   uint32_t quietScreenVersion_ = 0;
   uint32_t quietSince_ = 0;
+  uint32_t lastPump_ = 0;                  // when the system was last asked for events
   PollKind polling_ = PollKind::Keyboard;  // the poll in progress
   bool waiting_ = false;
   uint32_t waitingScreen_ = 0;
@@ -496,7 +537,7 @@ int FittingScale() {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeWindowHost(int scale, std::string& error) {
+Host* OrnamentaWindowHost(int scale, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   const std::string noDisplay = "; without a display run ornamenta --headless --script FILE";
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -516,5 +557,5 @@ std::unique_ptr<Host> MakeWindowHost(int scale, std::string& error) {
   if (!host->Open(scale > 0 ? scale : FittingScale(), error)) {
     return nullptr;
   }
-  return host;
+  return host.release();
 }

@@ -1,6 +1,7 @@
 // The ornamenta binary as a user starts it: the command line, headless runs
-// with shots, scripts that cannot be read, the start without a display, and
-// runs that end while a full-screen view has its swap files on disk.
+// with shots, scripts that cannot be read, the start without a display, runs
+// that end while a full-screen view has its swap files on disk, and the window
+// module, loaded only for a window and found where it is put.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -33,12 +34,14 @@ struct Outcome {
   std::string err;
 };
 
-// Runs ornamenta with the arguments in the sandbox, never with a display.
-Outcome RunProgram(const Sandbox& box, const std::string& arguments) {
+// Runs ornamenta (or that program) with the arguments in the sandbox, never
+// with a display.
+Outcome RunProgram(const Sandbox& box, const std::string& arguments,
+                   const std::string& program = ORN_BINARY) {
   const std::string command = "cd '" + box.dir +
                               "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
-                              "timeout -k 5 60 '" ORN_BINARY "' " +
-                              arguments + " 2>stderr.txt";
+                              "timeout -k 5 60 '" +
+                              program + "' " + arguments + " 2>stderr.txt";
   const RunResult run = RunCommand(command);
   return {run.status, run.output, box.Read("stderr.txt")};
 }
@@ -297,6 +300,68 @@ TEST(ProgramTest, CommandLine) {
     const std::string line = outcome.err.substr(ours);
     EXPECT_EQ(LineCount(line), 1) << c.arguments << ": " << line;
     EXPECT_NE(line.find(c.inStderr), std::string::npos) << c.arguments << ": " << line;
+  }
+}
+
+// Only a window needs SDL and the libraries behind it: the batch commands and
+// headless runs load neither the window module nor SDL (which take longer to
+// load than a rendering takes), as the dynamic loader's own record shows.
+TEST(ProgramTest, OnlyTheWindowLoadsTheWindowModuleAndSdl) {
+  struct Case {
+    const char* arguments;
+    bool window;
+  };
+  const Case cases[] = {
+      {"render --group p6mm --png p6mm.png", false},
+      {"sheet --png sheet.png", false},
+      {"check-database", false},
+      {"--headless --script script.txt", false},
+      {"", true},  // no display: the window fails to open, once SDL is loaded
+  };
+  Sandbox box;
+  box.Write("script.txt", "wait 3000\n");
+  for (const Case& c : cases) {
+    const RunResult run = RunCommand("cd '" + box.dir +
+                                     "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                                     "LD_DEBUG=files '" ORN_BINARY "' " +
+                                     c.arguments + " 2>&1");
+    EXPECT_EQ(run.status, c.window ? 1 : 0) << c.arguments << ": " << run.output;
+    EXPECT_EQ(run.output.find("ornamenta-window") != std::string::npos, c.window) << c.arguments;
+    EXPECT_EQ(run.output.find("libSDL2") != std::string::npos, c.window) << c.arguments;
+  }
+  EXPECT_EQ(RunCommand("ldd '" ORN_BINARY "' | grep -c libSDL2").output, "0\n")
+      << "the program itself must not link SDL";
+}
+
+// The module lies beside the program in the build, and in lib/ornamenta
+// beside the program's bin folder once installed. Without it the window
+// cannot open, and the program says where it looked.
+TEST(ProgramTest, WindowModuleIsFoundBesideTheProgramOrInItsLibFolder) {
+  struct Case {
+    const char* moduleFolder;  // relative to the sandbox; empty: no module
+    const char* inStderr;
+  };
+  const Case cases[] = {
+      {"bin", "--headless"},
+      {"lib/ornamenta", "--headless"},
+      {"", "ornamenta-window.so is neither in "},
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    std::string copy = "mkdir -p '" + box.Path("bin") + "' && cp '" ORN_BINARY "' '" +
+                       box.Path("bin/ornamenta") + "'";
+    if (*c.moduleFolder != '\0') {
+      const std::string folder = box.Path(c.moduleFolder);
+      copy += " && mkdir -p '" + folder + "' && cp '" ORN_WINDOW_MODULE "' '" + folder + "/'";
+    }
+    ASSERT_EQ(RunCommand(copy).status, 0) << copy;
+    const Outcome outcome = RunProgram(box, "", box.Path("bin/ornamenta"));
+    EXPECT_EQ(outcome.status, 1) << c.moduleFolder << ": " << outcome.err;
+    const size_t ours = outcome.err.find("ornamenta: ");
+    ASSERT_NE(ours, std::string::npos) << c.moduleFolder << ": " << outcome.err;
+    const std::string line = outcome.err.substr(ours);
+    EXPECT_EQ(LineCount(line), 1) << c.moduleFolder << ": " << line;
+    EXPECT_NE(line.find(c.inStderr), std::string::npos) << c.moduleFolder << ": " << line;
   }
 }
 

@@ -1,7 +1,7 @@
 // The window host for real: the program under a virtual X server, its window
 // compared with headless shots of the same moments (before and after real
-// clicks, and letterboxed once made larger), its CPU use while idle, and a
-// clean end when it is asked to close.
+// clicks, and letterboxed once made larger), its CPU use while idle, a clean
+// end when it is asked to close, and the pace of a rendering over many cells.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -218,29 +218,76 @@ long Differences(const Picture& window, const Picture& shot, const Placement& pl
   return differing;
 }
 
-// The program in a window of the server, started in the sandbox.
-pid_t SpawnInWindow(const XServer& server, const Sandbox& box, int scale) {
-  return Spawn({ORN_BINARY, "--scale", std::to_string(scale)},
-               {"DISPLAY=" + server.Display(), "SDL_AUDIODRIVER=dummy"}, box.dir,
-               box.Path("program.log"));
+// A headless shot read back.
+Picture ShotIn(const Sandbox& box, const std::string& name) {
+  Picture shot;
+  std::string error;
+  EXPECT_TRUE(ReadPng(box.Path(name), shot.rgb, shot.width, shot.height, error)) << name << error;
+  return shot;
 }
 
-// The id of the program's window once it is there; empty if it never comes.
-std::string WindowId(const XServer& server) {
-  const std::string window = server.Run("xdotool search --sync --name '^ORNAMENTA$'");
-  return window.substr(0, window.find('\n'));
-}
-
-// Asks the program to close, as the window's close button does; its exit
-// status, or -1 when it has not ended within 10 s (it is killed then).
-int AskToClose(pid_t program) {
-  kill(program, SIGTERM);
-  const int status = WaitFor(program, std::chrono::seconds(10));
-  if (status < 0) {
-    Stop(program);
+// The program started in the box with its window on the server at the scale;
+// killed with the object unless it has been closed.
+class ProgramWindow {
+ public:
+  ProgramWindow(const XServer& server, const Sandbox& box, int scale) : server_(server), box_(box) {
+    // Away from the window, so that no cursor is drawn in it.
+    server.Run("xdotool mousemove 1590 1190");
+    pid_ = Spawn({ORN_BINARY, "--scale", std::to_string(scale)},
+                 {"DISPLAY=" + server.Display(), "SDL_AUDIODRIVER=dummy"}, box.dir,
+                 box.Path("program.log"));
+    const std::string window = server.Run("xdotool search --sync --name '^ORNAMENTA$'");
+    id_ = window.substr(0, window.find('\n'));
   }
-  return status;
-}
+  ~ProgramWindow() { Stop(pid_); }
+  ProgramWindow(const ProgramWindow&) = delete;
+  ProgramWindow& operator=(const ProgramWindow&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  const std::string& Id() const { return id_; }  // empty when no window appeared
+
+  // Waits up to the timeout for the window to show the shot placed so; a
+  // failure with what was seen when it does not.
+  bool Shows(const Picture& shot, const Placement& place,
+             std::chrono::seconds timeout = std::chrono::seconds(30)) const {
+    Picture seen;
+    long differing = -1;
+    const auto end = Clock::now() + timeout;
+    while (Clock::now() < end) {
+      server_.Run("xwd -silent -id " + id_ + " -out '" + box_.Path("window.xwd") + "'");
+      if (ReadXwd(box_.Path("window.xwd"), seen)) {
+        differing = Differences(seen, shot, place);
+        if (differing == 0) {
+          return true;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    const std::string saved = ::testing::TempDir() + "window_seen.png";
+    std::string error;
+    WritePng(saved, seen.rgb, seen.width, seen.height, error);
+    ADD_FAILURE() << differing << " pixels differ from the headless shot; the window is in "
+                  << saved << "; program output: " << box_.Read("program.log");
+    return false;
+  }
+
+  // Asks the program to close, as the window's close button does; its exit
+  // status, or -1 when it has not ended within 10 s.
+  int Close() {
+    kill(pid_, SIGTERM);
+    const int status = WaitFor(pid_, std::chrono::seconds(10));
+    if (status >= 0) {
+      pid_ = -1;
+    }
+    return status;
+  }
+
+ private:
+  const XServer& server_;
+  const Sandbox& box_;
+  pid_t pid_ = -1;
+  std::string id_;
+};
 
 class WindowTest : public ::testing::TestWithParam<int> {};
 
@@ -262,12 +309,10 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
                                   "click 30 154\nwait 3000\nshot group.png\n"
                                   "click 98 80\nwait 1000\nshot again.png\n");
   ASSERT_EQ(run.status, 0) << run.output;
-  Picture shots[4];
-  std::string error;
   const char* const names[4] = {"start.png", "paper.png", "group.png", "again.png"};
+  Picture shots[4];
   for (int i = 0; i < 4; ++i) {
-    ASSERT_TRUE(
-        ReadPng(reference.Path(names[i]), shots[i].rgb, shots[i].width, shots[i].height, error));
+    shots[i] = ShotIn(reference, names[i]);
   }
   for (int i = 1; i < 4; ++i) {
     ASSERT_NE(Differences(shots[i - 1], shots[i], {1}), 0) << "each click must show: " << names[i];
@@ -276,44 +321,18 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
   Sandbox box;
   XServer server(box.dir);
   ASSERT_FALSE(server.Display().empty()) << box.Read("xvfb.log");
-  // Away from the window, so that no cursor is drawn in it.
-  server.Run("xdotool mousemove 1590 1190");
-  const pid_t program = SpawnInWindow(server, box, scale);
-  const std::string id = WindowId(server);
-  if (id.empty()) {
-    Stop(program);
-    FAIL() << "no window appeared: " << box.Read("program.log");
-  }
+  ProgramWindow window(server, box, scale);
+  const std::string& id = window.Id();
+  ASSERT_FALSE(id.empty()) << "no window appeared: " << box.Read("program.log");
 
   Placement place{scale};
-  const auto Matches = [&](const Picture& shot) {
-    Picture seen;
-    long differing = -1;
-    const auto end = Clock::now() + std::chrono::seconds(30);
-    while (Clock::now() < end) {
-      server.Run("xwd -silent -id " + id + " -out '" + box.Path("window.xwd") + "'");
-      if (ReadXwd(box.Path("window.xwd"), seen)) {
-        differing = Differences(seen, shot, place);
-        if (differing == 0) {
-          return true;
-        }
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    const std::string saved = ::testing::TempDir() + "window_seen.png";
-    WritePng(saved, seen.rgb, seen.width, seen.height, error);
-    ADD_FAILURE() << differing << " pixels differ from the headless shot; the window is in "
-                  << saved << "; program output: " << box.Read("program.log");
-    return false;
-  };
-  if (!Matches(shots[0])) {
-    Stop(program);
+  if (!window.Shows(shots[0], place)) {
     return;
   }
 
   // Idle at the command loop: almost no CPU.
   const auto CpuTicks = [&] {
-    std::ifstream stat("/proc/" + std::to_string(program) + "/stat");
+    std::ifstream stat("/proc/" + std::to_string(window.Pid()) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     std::istringstream fields(text.substr(text.rfind(')') + 2));
     std::string field;
@@ -345,16 +364,14 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
                hold + " mouseup 1 mousemove 1590 1190");
   };
   ClickAt(98, 80, "");
-  if (!Matches(shots[1])) {
-    Stop(program);
+  if (!window.Shows(shots[1], place)) {
     return;
   }
   // The paper command ends with a pause in which clicks are not looked at,
   // as they never were: let it pass before the next click.
   std::this_thread::sleep_for(std::chrono::seconds(1));
   ClickAt(30, 154, "sleep 0.1");
-  if (!Matches(shots[2])) {
-    Stop(program);
+  if (!window.Shows(shots[2], place)) {
     return;
   }
 
@@ -364,41 +381,68 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
   place.barY = 30;
   server.Run("xdotool windowsize " + id + " " + std::to_string(640 * scale + 2 * place.barX) + " " +
              std::to_string(480 * scale + 2 * place.barY));
-  if (!Matches(shots[2])) {
-    Stop(program);
+  if (!window.Shows(shots[2], place)) {
     return;
   }
   ClickAt(98, 80, "");
-  if (!Matches(shots[3])) {
-    Stop(program);
+  if (!window.Shows(shots[3], place)) {
     return;
   }
 
   // Asked to close, it ends at once with 0.
-  EXPECT_EQ(AskToClose(program), 0) << box.Read("program.log");
+  EXPECT_EQ(window.Close(), 0) << box.Read("program.log");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, WindowTest, ::testing::Values(1, 2));
 
+// Cells -32768..32767 both ways with the grid on: the start-up rendering
+// passes over the cells far from the window, and the window is asked to
+// close while a rendering of every cell would still be drawing the grid.
 TEST(WindowCloseTest, EndsAtOnceAfterStartingWithTheWidestCellRange) {
   if (!OnPath("Xvfb")) {
     GTEST_SKIP() << "Xvfb is not installed";
   }
   ASSERT_TRUE(OnPath("xdotool")) << "xdotool comes with Xvfb's packages";
-  // Cells -32768..32767 both ways with the grid on: the start-up rendering
-  // passes over the cells far from the window, and the window is asked to
-  // close while a rendering of every cell would still be drawing the grid.
   Sandbox box;
   box.Write("system/tilmap.cfg", SettingsWithRange(-32768, 32767));
   XServer server(box.dir);
   ASSERT_FALSE(server.Display().empty()) << box.Read("xvfb.log");
-  const pid_t program = SpawnInWindow(server, box, 1);
-  if (WindowId(server).empty()) {
-    Stop(program);
-    FAIL() << "no window appeared: " << box.Read("program.log");
-  }
+  ProgramWindow window(server, box, 1);
+  ASSERT_FALSE(window.Id().empty()) << "no window appeared: " << box.Read("program.log");
   std::this_thread::sleep_for(std::chrono::seconds(1));
-  EXPECT_EQ(AskToClose(program), 0) << box.Read("program.log");
+  EXPECT_EQ(window.Close(), 0) << box.Read("program.log");
+}
+
+// Cells -50..150 both ways: some forty thousand cells, nearly all off the
+// screen, and a look at the keyboard before each. The batch render draws them
+// in a fraction of a second; in the window a look at the keyboard must not
+// wait either, or the start takes tens of seconds instead of two.
+TEST(WindowSpeedTest, WideCellRangeIsDrawnWithoutWaitingAtEachCell) {
+  if (!OnPath("Xvfb")) {
+    GTEST_SKIP() << "Xvfb is not installed";
+  }
+  ASSERT_TRUE(OnPath("xdotool") && OnPath("xwd")) << "xdotool and xwd come with Xvfb's packages";
+  const std::string config = SettingsWithRange(-50, 150);
+  // Headless, every look takes a virtual millisecond: the start screen once
+  // "Done !" has gone is there within a virtual minute.
+  Sandbox reference;
+  reference.Write("system/tilmap.cfg", config);
+  const RunResult run = RunScript(reference, "wait 60000\nshot start.png\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const Picture start = ShotIn(reference, "start.png");
+
+  Sandbox box;
+  box.Write("system/tilmap.cfg", config);
+  XServer server(box.dir);
+  ASSERT_FALSE(server.Display().empty()) << box.Read("xvfb.log");
+  const auto opened = Clock::now();
+  ProgramWindow window(server, box, 1);
+  ASSERT_FALSE(window.Id().empty()) << "no window appeared: " << box.Read("program.log");
+  // With the shipped range the start screen shows within about 2 s; a sleep
+  // of a millisecond at each look once made this range take 13 to 40 s.
+  EXPECT_TRUE(window.Shows(start, {1}, std::chrono::seconds(8)));
+  RecordProperty("seconds_to_start_screen",
+                 std::to_string(std::chrono::duration<double>(Clock::now() - opened).count()));
 }
 
 }  // namespace
