@@ -60,6 +60,8 @@ bool ReadColours(const std::string& path, std::vector<uint8_t>& pixels, int& wid
   return true;
 }
 
+}  // namespace
+
 std::string Quoted(const std::string& text) {
   std::string quoted = "'";
   for (const char c : text) {
@@ -67,8 +69,6 @@ std::string Quoted(const std::string& text) {
   }
   return quoted + "'";
 }
-
-}  // namespace
 
 Sandbox::Sandbox() {
   char pattern[] = "/tmp/ornamenta-test-XXXXXX";
@@ -139,6 +139,14 @@ RunResult RunScript(const Sandbox& box, const std::string& script, const std::st
                               std::to_string(RunTimeLimitSeconds) + " " + Quoted(ORN_BINARY) +
                               " --headless --script script.txt " + extraArgs + " 2>&1";
   return RunCommand(command);
+}
+
+std::vector<uint32_t> LoadPng(const std::string& path, int& width, int& height) {
+  std::vector<uint32_t> rgb;
+  std::string error;
+  width = height = 0;
+  ReadPng(path, rgb, width, height, error);
+  return rgb;
 }
 
 std::vector<uint8_t> ReadShot(const std::string& pngPath) {
