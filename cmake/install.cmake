@@ -1,4 +1,4 @@
-# Installation: the program, its shared data (the data
+# Installation and the Debian package: the program, its shared data (the data
 # folder of every user is filled from it), the desktop entry, the icons and the
 # manual page, in the usual places under the prefix.
 include(GNUInstallDirs)
@@ -44,3 +44,21 @@ install(FILES system/tilmap.cfg system/tilmap.dat DESTINATION ${ORNAMENTA_SHARED
 install(DIRECTORY MOTIF/ DESTINATION ${ORNAMENTA_SHARED_DIR}/MOTIF FILES_MATCHING PATTERN "*.mtf")
 install(FILES packaging/ornamenta.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/ornamenta.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Installing and packaging need only the program and the icons, which
+# scripts/package builds, not every test and benchmark.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ornamenta)
+set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_CONTACT "ORNAMENTA developers <ornamenta@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "drawing program for the seventeen plane symmetry groups")
+set(CPACK_PACKAGE_DESCRIPTION "Draw a motif of coloured dots, pick one of the wallpaper groups\n\
+p1 to p6mm, and see the motif repeated over the lattice with every symmetry\n\
+operation of the group, then export the picture as a one-page PostScript file.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)
