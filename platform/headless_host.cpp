@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -150,7 +151,11 @@ std::string ParseCommand(const std::string& line, Command& command) {
     if (words.size() != 2) {
       return "shot needs one file name";
     }
-    command.text = words[1];
+    // Named from the folder the script was given in, even once the program
+    // works in its data folder.
+    std::error_code error;
+    const std::filesystem::path shot = std::filesystem::absolute(words[1], error);
+    command.text = error ? words[1] : shot.string();
     return "";
   }
   return "unknown command \"" + verb + "\"";

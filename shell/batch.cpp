@@ -28,19 +28,21 @@
 #include "platform/png.h"
 #include "postscript/export.h"
 #include "shell/config.h"
+#include "shell/datahome.h"
 
 const char BatchUsage[] =
     "\n"
     "batch commands (no window; the settings, database and motif are read as at start):\n"
     "  ornamenta render --group SYMBOL [--config FILE] [--database FILE] [--motif FILE]\n"
-    "                   [--png OUT.png] [--ps OUT.ps] [--grey]\n"
+    "                   [--png OUT.png] [--ps OUT.ps] [--grey] [--data DIR]\n"
     "      the motif in one group (p1 .. p6mm) as the program draws it after selecting\n"
     "      that group: --png writes the 513 x 417 pattern window, --ps the page that\n"
     "      \"Col\" writes (with --grey, the page of \"B/W\"); at least one of the two\n"
     "  ornamenta sheet [--config FILE] [--database FILE] [--motif FILE] --png OUT.png\n"
+    "                  [--data DIR]\n"
     "      the motif in all 17 groups on one PNG, five columns, each window with its\n"
     "      group symbol beneath\n"
-    "  ornamenta check-database [FILE]\n"
+    "  ornamenta check-database [--data DIR] [FILE]\n"
     "      checks every group entry of a database (default system/tilmap.dat), one line\n"
     "      per group; exit status 1 when any entry is wrong\n"
     "\n"
@@ -48,6 +50,9 @@ const char BatchUsage[] =
     "  --database FILE    group database (default system/tilmap.dat)\n"
     "  --motif FILE       a motif file, path as given (default: the configuration's start\n"
     "                     motif in the MOTIF directory)\n"
+    "  --data DIR         the data folder the defaults are read from, as for the program\n"
+    "                     (files named on the command line are found from the current\n"
+    "                     directory)\n"
     "\n"
     "exit status: 0 done, 1 a file could not be read or written, 2 a bad command line;\n"
     "output files are written whole or not at all; a failed command leaves none.\n";
@@ -79,13 +84,14 @@ constexpr int SheetHeight = SheetRows * CellHeight + SheetMargin;
 struct BatchOptions {
   std::string command;
   std::string group;
-  std::string config = "system/tilmap.cfg";
-  std::string database = "system/tilmap.dat";
-  std::string motif;  // empty: the configuration's start motif
+  std::string config;    // empty: the data folder's
+  std::string database;  // empty: the data folder's
+  std::string motif;     // empty: the configuration's start motif
   std::string png;
   std::string ps;
   bool grey = false;
   std::string databaseArgument;  // check-database's optional FILE
+  std::string data;              // empty: the current directory or the user's data folder
 };
 
 int Complain(int status, const std::string& text) {
@@ -145,27 +151,33 @@ int GroupNumber(const std::string& symbol) {
   return 0;
 }
 
-// The options of render and sheet, where each value goes (none for a flag),
-// and which command takes it; everything else is a usage error.
+// The options of the commands, where each value goes (none for a flag), and
+// which command takes it; everything else is a usage error.
 struct OptionSpec {
   const char* name;
   std::string BatchOptions::*value;
   bool render;
   bool sheet;
+  bool check;
 };
 const OptionSpec Options[] = {
-    {"--group", &BatchOptions::group, true, false},
-    {"--config", &BatchOptions::config, true, true},
-    {"--database", &BatchOptions::database, true, true},
-    {"--motif", &BatchOptions::motif, true, true},
-    {"--png", &BatchOptions::png, true, true},
-    {"--ps", &BatchOptions::ps, true, false},
-    {"--grey", nullptr, true, false},
+    {"--group", &BatchOptions::group, true, false, false},
+    {"--config", &BatchOptions::config, true, true, false},
+    {"--database", &BatchOptions::database, true, true, false},
+    {"--motif", &BatchOptions::motif, true, true, false},
+    {"--png", &BatchOptions::png, true, true, false},
+    {"--ps", &BatchOptions::ps, true, false, false},
+    {"--grey", nullptr, true, false, false},
+    {"--data", &BatchOptions::data, true, true, true},
 };
+
+bool TakenBy(const OptionSpec& option, const std::string& command) {
+  return command == "render" ? option.render : command == "sheet" ? option.sheet : option.check;
+}
 
 const OptionSpec* FindOption(const std::string& command, const std::string& name) {
   for (const OptionSpec& option : Options) {
-    if (name == option.name && (command == "render" ? option.render : option.sheet)) {
+    if (name == option.name && TakenBy(option, command)) {
       return &option;
     }
   }
@@ -213,6 +225,12 @@ bool CheckCombination(const BatchOptions& options, std::string& error) {
     error = "sheet needs --png OUT.png";
     return false;
   }
+  return true;
+}
+
+// False with a one-line reason when the command's outputs name one file or
+// one of its inputs; with the paths as the data folder sees them.
+bool CheckOutputs(const BatchOptions& options, std::string& error) {
   if (!options.png.empty() && !options.ps.empty() && SameFile(options.png, options.ps)) {
     error = "--png and --ps name the same file " + options.ps;
     return false;
@@ -229,7 +247,7 @@ bool ParseBatchArguments(int argc, char** argv, BatchOptions& options, std::stri
   std::set<std::string> given;
   for (int i = 2; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (options.command == "check-database") {
+    if (options.command == "check-database" && argument != "--data") {
       if (argument.rfind("--", 0) == 0 || !options.databaseArgument.empty()) {
         error = "check-database takes one optional FILE, not \"" + argument + "\"";
         return false;
@@ -247,6 +265,18 @@ bool ParseBatchArguments(int argc, char** argv, BatchOptions& options, std::stri
     }
   }
   return CheckCombination(options, error);
+}
+
+// The files named on the command line are the start folder's; the default
+// inputs are the data folder's.
+void ResolvePaths(BatchOptions& options) {
+  for (std::string BatchOptions::*path :
+       {&BatchOptions::config, &BatchOptions::database, &BatchOptions::motif, &BatchOptions::png,
+        &BatchOptions::ps, &BatchOptions::databaseArgument}) {
+    options.*path = FromStartFolder(options.*path);
+  }
+  options.config = options.config.empty() ? "system/tilmap.cfg" : options.config;
+  options.database = options.database.empty() ? "system/tilmap.dat" : options.database;
 }
 
 std::string BaseName(const std::string& path) {
@@ -459,6 +489,13 @@ int RunBatchCommand(int argc, char** argv) {
   BatchOptions options;
   std::string error;
   if (!ParseBatchArguments(argc, argv, options, error)) {
+    return Complain(ExitUsage, error);
+  }
+  if (!EnterDataFolder(options.data, error)) {
+    return Complain(ExitFile, error);
+  }
+  ResolvePaths(options);
+  if (!CheckOutputs(options, error)) {
     return Complain(ExitUsage, error);
   }
   if (options.command == "render") {

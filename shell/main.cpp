@@ -9,19 +9,24 @@
 #include "platform/host.h"
 #include "platform/host_internal.h"
 #include "shell/batch.h"
+#include "shell/datahome.h"
 #include "shell/startup.h"
 
 namespace {
 
 const char Usage[] =
-    "usage: ornamenta [--scale N]\n"
-    "       ornamenta --headless --script FILE [--no-mouse]\n"
+    "usage: ornamenta [--scale N] [--data DIR]\n"
+    "       ornamenta --headless --script FILE [--no-mouse] [--data DIR]\n"
     "\n"
     "  (no options)       open the program in a window\n"
     "  --scale N          show the screen N times enlarged (default: the largest that fits)\n"
     "  --headless         run without a window, on a virtual clock, driven by a script\n"
     "  --script FILE      the script of a headless run\n"
     "  --no-mouse         a headless run without a mouse\n"
+    "  --data DIR         work in DIR (made and filled with the shipped files when it\n"
+    "                     lacks them); default: the current directory when it holds\n"
+    "                     system/tilmap.cfg or system/tilmap.dat, else\n"
+    "                     $XDG_DATA_HOME/ornamenta (~/.local/share/ornamenta)\n"
     "  --help             print this text\n";
 
 struct Options {
@@ -30,6 +35,7 @@ struct Options {
   bool noMouse = false;
   int scale = 0;  // 0: the largest that fits
   std::string script;
+  std::string data;  // empty: the current directory or the user's data folder
 };
 
 // False with a one-line reason when the command line cannot be used.
@@ -51,6 +57,8 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
       options.noMouse = true;
     } else if (argument == "--script" && hasValue) {
       options.script = argv[++i];
+    } else if (argument == "--data" && hasValue && argv[i + 1][0] != '\0') {
+      options.data = argv[++i];
     } else if (argument == "--scale" && hasValue) {
       const std::string value = argv[++i];
       char* end = nullptr;
@@ -60,7 +68,7 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
         return false;
       }
       options.scale = static_cast<int>(scale);
-    } else if (argument == "--script" || argument == "--scale") {
+    } else if (argument == "--script" || argument == "--scale" || argument == "--data") {
       error = argument + " needs a value";
       return false;
     } else {
@@ -132,10 +140,17 @@ int main(int argc, char** argv) {
   }
   // Before the host starts: the window's library then leaves these signals to us.
   CatchTerminationSignals();
-  InstallHost(StartHost(options));
   if (options.headless) {
+    InstallHost(StartHost(options));
     HeadlessSetPointerAvailable(!options.noMouse);
-    FeedScript(options);
+    FeedScript(options);  // read, and its shots named, from the folder the run started in
+  }
+  if (!EnterDataFolder(options.data, error)) {
+    std::fprintf(stderr, "ornamenta: %s\n", error.c_str());
+    ExitProgram(1);
+  }
+  if (!options.headless) {
+    InstallHost(StartHost(options));
   }
   ExitProgram(RunOrnamenta());
 }

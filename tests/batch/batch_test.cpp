@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/state.h"
-#include "platform/png.h"
 #include "scenario.h"
 
 namespace {
@@ -24,14 +23,6 @@ constexpr int WindowHeight = 417;
 RunResult Batch(const Sandbox& box, const std::string& arguments) {
   return RunCommand("cd '" + box.dir + "' && '" + std::string(ORN_BINARY) + "' " + arguments +
                     " 2>&1");
-}
-
-std::vector<uint32_t> LoadPng(const std::string& path, int& width, int& height) {
-  std::vector<uint32_t> rgb;
-  std::string error;
-  width = height = 0;
-  ReadPng(path, rgb, width, height, error);
-  return rgb;
 }
 
 // The click on a group's name in the list, as a hand holds it.

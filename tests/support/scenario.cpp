@@ -60,6 +60,8 @@ bool ReadColours(const std::string& path, std::vector<uint8_t>& pixels, int& wid
   return true;
 }
 
+}  // namespace
+
 std::string Quoted(const std::string& text) {
   std::string quoted = "'";
   for (const char c : text) {
@@ -67,8 +69,6 @@ std::string Quoted(const std::string& text) {
   }
   return quoted + "'";
 }
-
-}  // namespace
 
 Sandbox::Sandbox() {
   char pattern[] = "/tmp/ornamenta-test-XXXXXX";
@@ -152,6 +152,14 @@ std::string SettingsWithRange(int low, int high) {
     text += line + "\r\n";
   }
   return text;
+}
+
+std::vector<uint32_t> LoadPng(const std::string& path, int& width, int& height) {
+  std::vector<uint32_t> rgb;
+  std::string error;
+  width = height = 0;
+  ReadPng(path, rgb, width, height, error);
+  return rgb;
 }
 
 std::vector<uint8_t> ReadShot(const std::string& pngPath) {

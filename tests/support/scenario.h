@@ -26,6 +26,9 @@ struct RunResult {
   std::string output;  // standard output and standard error together
 };
 
+// The text as one word of a shell command line.
+std::string Quoted(const std::string& text);
+
 // Runs a shell command line; its exit status (128 + signal when killed) and
 // its standard output.
 RunResult RunCommand(const std::string& commandLine);
@@ -45,6 +48,9 @@ RunResult RunScript(const Sandbox& box, const std::string& script,
 // The shipped settings (grid on, factors 30 and 3, white paper) with the cell
 // range low..high both ways, as the DOS text of system/tilmap.cfg.
 std::string SettingsWithRange(int low, int high);
+
+// Any PNG read back as 0xRRGGBB pixels; empty, 0 x 0, when it cannot be read.
+std::vector<uint32_t> LoadPng(const std::string& path, int& width, int& height);
 
 // A 640 x 480 shot read back as colour numbers (each RGB mapped to the nearest
 // of the 16 standard colours); empty when the file cannot be read.
