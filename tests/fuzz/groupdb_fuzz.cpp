@@ -1,9 +1,11 @@
-// Fuzz target: the group database reader over any file, and the pattern of
-// every entry it finds drawn with the renderer's own steps, grid included
-// (the paper and the "done" notice around them take no part in an entry).
+// Fuzz target: the group database reader over any file. The pattern of every
+// entry it finds is drawn with the renderer's own steps, grid included (the
+// paper and the "done" notice around them take no part in an entry), and the
+// entry is checked as check-database checks any file it is given.
 #include <cstdint>
 #include <string>
 
+#include "engine/groupcheck.h"
 #include "engine/groupdb.h"
 #include "engine/renderer.h"
 #include "engine/state.h"
@@ -42,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ComputeDotCellCoords();
     DrawLatticeGrid();
     DrawPatternDots();
+    CheckGroupEntry(path, GroupNames[group]);
   }
   return 0;
 }
