@@ -19,6 +19,7 @@
 #include "engine/groupdb.h"
 #include "engine/renderer.h"
 #include "engine/state.h"
+#include "engine/symmetry.h"
 #include "motif/motiffile.h"
 #include "platform/carefulfile.h"
 #include "platform/dos.h"
@@ -44,7 +45,9 @@ const char BatchUsage[] =
     "      group symbol beneath\n"
     "  ornamenta check-database [--data DIR] [FILE]\n"
     "      checks every group entry of a database (default system/tilmap.dat), one line\n"
-    "      per group; exit status 1 when any entry is wrong\n"
+    "      per group, and beneath it what the operations form: the group's symbols,\n"
+    "      its rotation centres, mirror and glide lines in one cell, each operation in\n"
+    "      words; exit status 1 when any entry is wrong\n"
     "\n"
     "  --config FILE      settings (default system/tilmap.cfg)\n"
     "  --database FILE    group database (default system/tilmap.dat)\n"
@@ -464,6 +467,19 @@ std::string Describe(const GroupCheckReport& report, const std::string& symbol) 
   return line;
 }
 
+// Beneath a group's line, indented: what its operations form and each
+// operation in words.
+void PrintAnalysis(const SymmetryAnalysis& analysis) {
+  const std::string indent(6, ' ');
+  for (const std::string& line : AnalysisLines(analysis)) {
+    std::printf("%s%s\n", indent.c_str(), line.c_str());
+  }
+  for (size_t k = 0; k < analysis.operations.size(); ++k) {
+    std::printf("%soperation %zu (%s): %s\n", indent.c_str(), k + 1,
+                analysis.operations[k].line.c_str(), analysis.operations[k].words.c_str());
+  }
+}
+
 int CheckDatabase(const BatchOptions& options) {
   const std::string path =
       options.databaseArgument.empty() ? options.database : options.databaseArgument;
@@ -475,6 +491,9 @@ int CheckDatabase(const BatchOptions& options) {
     const GroupCheckReport report = CheckGroupEntry(path, GroupNames[g]);
     allRight = allRight && report.ok;
     std::printf("%s\n", Describe(report, GroupNames[g]).c_str());
+    if (report.found) {
+      PrintAnalysis(AnalyseGroupEntry(path, GroupNames[g]));
+    }
   }
   return allRight ? ExitDone : ExitFile;
 }
