@@ -309,6 +309,11 @@ void Examine(GroupCheckReport& report) {
   if (!CheckEachOp(an, report)) {
     return;
   }
+  for (const CellOp& op : an.ops) {
+    report.operations.push_back(CellOperation{
+        static_cast<int>(op.n.a), static_cast<int>(op.n.b), static_cast<int>(op.n.c),
+        static_cast<int>(op.n.d), static_cast<double>(op.t.x), static_cast<double>(op.t.y)});
+  }
   CheckIdentityAndRepeats(an, report);
   if (!CheckClosure(an, report) || !report.faults.empty()) {
     return;
@@ -323,27 +328,36 @@ void Examine(GroupCheckReport& report) {
 
 }  // namespace
 
-GroupCheckReport CheckGroupEntry(const std::string& dosPath, const std::string& symbol) {
-  const ProgramState saved = State;
+GroupCheckReport CheckLoadedGroup(const std::string& symbol) {
+  // The examination works with grid factors of its own.
+  const float gridFactor = State.Render.GridFactor;
   GroupCheckReport report;
-  const std::string key = "*" + symbol + "*";
-  report.found = FindGroupEntry(dosPath, key);
-  if (!report.found) {
-    report.faults.push_back("no entry with the key " + key);
+  report.found = true;
+  report.lattice = State.Lattice;
+  report.opCount = State.OpCount;
+  if (report.opCount == 0) {
+    report.faults.push_back("the entry has no operations");
   } else {
-    LoadGroupFrom(dosPath, key);
-    report.lattice = State.Lattice;
-    report.opCount = State.OpCount;
-    if (report.opCount == 0) {
-      report.faults.push_back("the entry has no operations");
-    } else {
-      Examine(report);
-      if (!report.identified.empty() && report.identified != symbol) {
-        report.faults.push_back("the operations form " + report.identified + ", not " + symbol);
-      }
+    Examine(report);
+    if (!report.identified.empty() && report.identified != symbol) {
+      report.faults.push_back("the operations form " + report.identified + ", not " + symbol);
     }
   }
   report.ok = report.faults.empty();
+  State.Render.GridFactor = gridFactor;
+  return report;
+}
+
+GroupCheckReport CheckGroupEntry(const std::string& dosPath, const std::string& symbol) {
+  const std::string key = "*" + symbol + "*";
+  if (!FindGroupEntry(dosPath, key)) {
+    GroupCheckReport report;
+    report.faults.push_back("no entry with the key " + key);
+    return report;
+  }
+  const ProgramState saved = State;
+  LoadGroupFrom(dosPath, key);
+  const GroupCheckReport report = CheckLoadedGroup(symbol);
   State = saved;
   return report;
 }

@@ -8,6 +8,14 @@
 
 #include "engine/state.h"
 
+// One operation as the renderer applies it on the screen, in the cell
+// coordinates of the drawn lattice: x -> n x + t, n a matrix of whole numbers.
+struct CellOperation {
+  int n11, n12;
+  int n21, n22;
+  double t1, t2;
+};
+
 struct GroupCheckReport {
   bool found = false;       // a line with the group's key exists
   LatticeParams lattice{};  // as read
@@ -15,8 +23,13 @@ struct GroupCheckReport {
   std::string identified;   // symbol of the group the operations form; empty when they form none
   std::vector<std::string> faults;  // one readable line per fault; empty when the entry is right
   bool ok = false;                  // found, no faults, and identified as its own symbol
+  // The operations in entry order, when every one maps the lattice onto itself.
+  std::vector<CellOperation> operations;
 };
 
 // Reads the entry of the symbol (e.g. "p4gm") from the file with the program's
 // own loader. The program state is left as it was.
 GroupCheckReport CheckGroupEntry(const std::string& dosPath, const std::string& symbol);
+// The same check of the group the program state holds, as LoadGroup left it
+// (found is true); the state is left as it was.
+GroupCheckReport CheckLoadedGroup(const std::string& symbol);

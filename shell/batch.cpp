@@ -15,10 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/elementsdraw.h"
 #include "engine/groupcheck.h"
 #include "engine/groupdb.h"
 #include "engine/renderer.h"
 #include "engine/state.h"
+#include "engine/symmetry.h"
 #include "motif/motiffile.h"
 #include "platform/carefulfile.h"
 #include "platform/dos.h"
@@ -34,20 +36,25 @@ const char BatchUsage[] =
     "\n"
     "batch commands (no window; the settings, database and motif are read as at start):\n"
     "  ornamenta render --group SYMBOL [--config FILE] [--database FILE] [--motif FILE]\n"
-    "                   [--png OUT.png] [--ps OUT.ps] [--grey] [--data DIR]\n"
+    "                   [--png OUT.png] [--ps OUT.ps] [--grey] [--elements] [--data DIR]\n"
     "      the motif in one group (p1 .. p6mm) as the program draws it after selecting\n"
     "      that group: --png writes the 513 x 417 pattern window, --ps the page that\n"
     "      \"Col\" writes (with --grey, the page of \"B/W\"); at least one of the two\n"
     "  ornamenta sheet [--config FILE] [--database FILE] [--motif FILE] --png OUT.png\n"
-    "                  [--data DIR]\n"
+    "                  [--elements] [--data DIR]\n"
     "      the motif in all 17 groups on one PNG, five columns, each window with its\n"
     "      group symbol beneath\n"
     "  ornamenta check-database [--data DIR] [FILE]\n"
     "      checks every group entry of a database (default system/tilmap.dat), one line\n"
-    "      per group; exit status 1 when any entry is wrong\n"
+    "      per group, and beneath it what the operations form: the group's symbols,\n"
+    "      its rotation centres, mirror and glide lines in one cell, each operation in\n"
+    "      words; exit status 1 when any entry is wrong\n"
     "\n"
     "  --config FILE      settings (default system/tilmap.cfg)\n"
     "  --database FILE    group database (default system/tilmap.dat)\n"
+    "  --elements         the symmetry elements drawn over the pattern: mirror lines\n"
+    "                     solid, glide lines dashed, rotation centres as lens,\n"
+    "                     triangle, square or hexagon (orders 2, 3, 4, 6)\n"
     "  --motif FILE       a motif file, path as given (default: the configuration's start\n"
     "                     motif in the MOTIF directory)\n"
     "  --data DIR         the data folder the defaults are read from, as for the program\n"
@@ -90,6 +97,7 @@ struct BatchOptions {
   std::string png;
   std::string ps;
   bool grey = false;
+  bool elements = false;
   std::string databaseArgument;  // check-database's optional FILE
   std::string data;              // empty: the current directory or the user's data folder
 };
@@ -151,24 +159,26 @@ int GroupNumber(const std::string& symbol) {
   return 0;
 }
 
-// The options of the commands, where each value goes (none for a flag), and
-// which command takes it; everything else is a usage error.
+// The options of the commands, where each value goes (or which flag they
+// set), and which command takes it; everything else is a usage error.
 struct OptionSpec {
   const char* name;
   std::string BatchOptions::*value;
+  bool BatchOptions::*flag;
   bool render;
   bool sheet;
   bool check;
 };
 const OptionSpec Options[] = {
-    {"--group", &BatchOptions::group, true, false, false},
-    {"--config", &BatchOptions::config, true, true, false},
-    {"--database", &BatchOptions::database, true, true, false},
-    {"--motif", &BatchOptions::motif, true, true, false},
-    {"--png", &BatchOptions::png, true, true, false},
-    {"--ps", &BatchOptions::ps, true, false, false},
-    {"--grey", nullptr, true, false, false},
-    {"--data", &BatchOptions::data, true, true, true},
+    {"--group", &BatchOptions::group, nullptr, true, false, false},
+    {"--config", &BatchOptions::config, nullptr, true, true, false},
+    {"--database", &BatchOptions::database, nullptr, true, true, false},
+    {"--motif", &BatchOptions::motif, nullptr, true, true, false},
+    {"--png", &BatchOptions::png, nullptr, true, true, false},
+    {"--ps", &BatchOptions::ps, nullptr, true, false, false},
+    {"--grey", nullptr, &BatchOptions::grey, true, false, false},
+    {"--elements", nullptr, &BatchOptions::elements, true, true, false},
+    {"--data", &BatchOptions::data, nullptr, true, true, true},
 };
 
 bool TakenBy(const OptionSpec& option, const std::string& command) {
@@ -192,8 +202,8 @@ bool TakeOption(int argc, char** argv, int& i, BatchOptions& options, std::strin
     error = options.command + ": unknown argument \"" + argument + "\" (see ornamenta --help)";
     return false;
   }
-  if (option->value == nullptr) {
-    options.grey = true;
+  if (option->flag != nullptr) {
+    options.*(option->flag) = true;
     return true;
   }
   if (i + 1 >= argc || std::strlen(argv[i + 1]) == 0) {
@@ -357,11 +367,21 @@ int PrepareState(const BatchOptions& options) {
   return status;
 }
 
-// The group drawn as the command loop draws it after a click on its name.
+// The group drawn as the command loop draws it after a click on its name,
+// and with --elements its symmetry elements over it; when its operations form
+// no group there are none, and a line says so.
 void RenderGroup(const BatchOptions& options, int group) {
   State.CurrentGroup = static_cast<uint8_t>(group);
   LoadGroupFrom(options.database, GroupKey(group));
   RenderPattern();
+  if (options.elements) {
+    const SymmetryAnalysis analysis = AnalyseLoadedGroup(GroupNames[group]);
+    if (!analysis.isGroup) {
+      Complain(ExitDone, std::string(GroupNames[group]) + ": no symmetry elements drawn, " +
+                             analysis.verdict);
+    }
+    DrawSymmetryElements(analysis);
+  }
 }
 
 // Colour numbers of a part of the screen, copied into a picture.
@@ -464,6 +484,19 @@ std::string Describe(const GroupCheckReport& report, const std::string& symbol) 
   return line;
 }
 
+// Beneath a group's line, indented: what its operations form and each
+// operation in words.
+void PrintAnalysis(const SymmetryAnalysis& analysis) {
+  const std::string indent(6, ' ');
+  for (const std::string& line : AnalysisLines(analysis)) {
+    std::printf("%s%s\n", indent.c_str(), line.c_str());
+  }
+  for (size_t k = 0; k < analysis.operations.size(); ++k) {
+    std::printf("%soperation %zu (%s): %s\n", indent.c_str(), k + 1,
+                analysis.operations[k].line.c_str(), analysis.operations[k].words.c_str());
+  }
+}
+
 int CheckDatabase(const BatchOptions& options) {
   const std::string path =
       options.databaseArgument.empty() ? options.database : options.databaseArgument;
@@ -475,6 +508,9 @@ int CheckDatabase(const BatchOptions& options) {
     const GroupCheckReport report = CheckGroupEntry(path, GroupNames[g]);
     allRight = allRight && report.ok;
     std::printf("%s\n", Describe(report, GroupNames[g]).c_str());
+    if (report.found) {
+      PrintAnalysis(AnalyseGroupEntry(path, GroupNames[g]));
+    }
   }
   return allRight ? ExitDone : ExitFile;
 }

@@ -43,16 +43,6 @@ TEST(GroupCheckTest, LeavesTheProgramStateAlone) {
   EXPECT_EQ(State.Render.GridFactor, 45.0f);
 }
 
-std::string Entry(const std::string& symbol, const std::string& lattice,
-                  const std::vector<std::string>& ops) {
-  std::string text =
-      "*" + symbol + "*\r\n" + lattice + "\r\n" + std::to_string(ops.size()) + "\r\n";
-  for (const std::string& op : ops) {
-    text += op + "\r\n";
-  }
-  return text;
-}
-
 struct EntryCase {
   const char* what;
   const char* key;  // the symbol checked
@@ -63,27 +53,33 @@ struct EntryCase {
 
 TEST(GroupCheckTest, IdentifiesOtherSettingsAndNamesFaults) {
   const std::vector<EntryCase> cases = {
-      {"mirror across the second axis", "pm", Entry("pm", "1 1.5 90", {"x,y,", "x,-y,"}), "pm", ""},
-      {"glide along the first axis", "pg", Entry("pg", "1 1.5 90", {"x,y,", "x+1/2,-y,"}), "pg",
-       ""},
+      {"mirror across the second axis", "pm", GroupEntryText("pm", "1 1.5 90", {"x,y,", "x,-y,"}),
+       "pm", ""},
+      {"glide along the first axis", "pg", GroupEntryText("pg", "1 1.5 90", {"x,y,", "x+1/2,-y,"}),
+       "pg", ""},
       {"p2mg with its mirrors turned", "p2mg",
-       Entry("p2mg", "1 1.5 90", {"x,y,", "-x,-y,", "x,-y+1/2,", "-x,y+1/2,"}), "p2mg", ""},
-      {"cm on its primitive rhombic cell", "cm", Entry("cm", "1 1 60", {"x,y,", "y,x,"}), "cm", ""},
+       GroupEntryText("p2mg", "1 1.5 90", {"x,y,", "-x,-y,", "x,-y+1/2,", "-x,y+1/2,"}), "p2mg",
+       ""},
+      {"cm on its primitive rhombic cell", "cm", GroupEntryText("cm", "1 1 60", {"x,y,", "y,x,"}),
+       "cm", ""},
       {"p4mm operations under the key of p4gm", "p4gm",
-       Entry("p4gm", "1 1 90",
-             {"x,y,", "-x,-y,", "y,-x,", "-y,x,", "-x,y,", "x,-y,", "-y,-x,", "y,x,"}),
+       GroupEntryText("p4gm", "1 1 90",
+                      {"x,y,", "-x,-y,", "y,-x,", "-y,x,", "-x,y,", "x,-y,", "-y,-x,", "y,x,"}),
        "p4mm", "the operations form p4mm, not p4gm"},
       {"swapped axes on a rhombic cell of 80 degrees", "cm",
-       Entry("cm", "1 1 80", {"x,y,", "y,x,"}), "", "does not map the lattice onto itself"},
-      {"quarter turn on a rectangular lattice", "p4", Entry("p4", "1 1.5 90", {"x,y,", "y,-x,"}),
-       "", "not an isometry"},
-      {"half of a p4", "p4", Entry("p4", "1 1 90", {"x,y,", "y,-x,"}), "", "not closed"},
-      {"no identity", "p2", Entry("p2", "1 1 90", {"-x,-y,"}), "", "identity is missing"},
+       GroupEntryText("cm", "1 1 80", {"x,y,", "y,x,"}), "",
+       "does not map the lattice onto itself"},
+      {"quarter turn on a rectangular lattice", "p4",
+       GroupEntryText("p4", "1 1.5 90", {"x,y,", "y,-x,"}), "", "not an isometry"},
+      {"half of a p4", "p4", GroupEntryText("p4", "1 1 90", {"x,y,", "y,-x,"}), "", "not closed"},
+      {"no identity", "p2", GroupEntryText("p2", "1 1 90", {"-x,-y,"}), "", "identity is missing"},
       {"a repeat modulo whole cells", "p2",
-       Entry("p2", "1 1 90", {"x,y,", "-x+1/2,-y,", "-x-1/2,-y,"}), "", "repeats"},
-      {"a degenerate lattice", "p1", Entry("p1", "0 1 90", {"x,y,"}), "", "spans no cells"},
-      {"no operations", "p1", Entry("p1", "1 1 90", {}), "", "no operations"},
-      {"another key", "p2", Entry("p1", "1 1 90", {"x,y,"}), "", "no entry with the key *p2*"},
+       GroupEntryText("p2", "1 1 90", {"x,y,", "-x+1/2,-y,", "-x-1/2,-y,"}), "", "repeats"},
+      {"a degenerate lattice", "p1", GroupEntryText("p1", "0 1 90", {"x,y,"}), "",
+       "spans no cells"},
+      {"no operations", "p1", GroupEntryText("p1", "1 1 90", {}), "", "no operations"},
+      {"another key", "p2", GroupEntryText("p1", "1 1 90", {"x,y,"}), "",
+       "no entry with the key *p2*"},
   };
   Sandbox box;
   for (const EntryCase& c : cases) {

@@ -154,6 +154,16 @@ std::string SettingsWithRange(int low, int high) {
   return text;
 }
 
+std::string GroupEntryText(const std::string& symbol, const std::string& lattice,
+                           const std::vector<std::string>& ops) {
+  std::string text =
+      "*" + symbol + "*\r\n" + lattice + "\r\n" + std::to_string(ops.size()) + "\r\n";
+  for (const std::string& op : ops) {
+    text += op + "\r\n";
+  }
+  return text;
+}
+
 std::vector<uint32_t> LoadPng(const std::string& path, int& width, int& height) {
   std::vector<uint32_t> rgb;
   std::string error;

@@ -49,6 +49,11 @@ RunResult RunScript(const Sandbox& box, const std::string& script,
 // range low..high both ways, as the DOS text of system/tilmap.cfg.
 std::string SettingsWithRange(int low, int high);
 
+// One entry of a group database as DOS text: the key line of the symbol, the
+// lattice line (such as "1 1.5 90"), the count and the operation lines.
+std::string GroupEntryText(const std::string& symbol, const std::string& lattice,
+                           const std::vector<std::string>& ops);
+
 // Any PNG read back as 0xRRGGBB pixels; empty, 0 x 0, when it cannot be read.
 std::vector<uint32_t> LoadPng(const std::string& path, int& width, int& height);
 
