@@ -453,9 +453,15 @@ void CaptureFrame(const Host& host, Frame& frame) {
     std::fill(std::begin(frame.palette), std::end(frame.palette), 0);
     frame.cursorVisible = false;
   } else {
+    // Eight pixels at a time: a look for a due frame copies the screen up to
+    // 70 times a second, idle loops included.
+    static_assert(ScreenWidth * ScreenHeight % 8 == 0, "whole words");
     const uint8_t* screen = ScreenPixels();
-    for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
-      frame.colours[i] = screen[i] & 0x0F;
+    for (int i = 0; i < ScreenWidth * ScreenHeight; i += 8) {
+      uint64_t word = 0;
+      std::memcpy(&word, screen + i, sizeof word);
+      word &= 0x0F0F0F0F0F0F0F0FULL;
+      std::memcpy(&frame.colours[i], &word, sizeof word);
     }
     PresentedPalette(frame.palette);
     frame.cursorVisible = host.cursorVisible;
