@@ -1,6 +1,6 @@
-// What the hosts cost the program: composing one presented frame (the work
-// behind every present, at most about 70 a second in the window), one
-// headless poll, and one shot written as PNG.
+// What the hosts cost the program: one look for a due frame that presents
+// (at most about 70 a second in the window), one headless poll, and one shot
+// written as PNG.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

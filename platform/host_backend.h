@@ -12,16 +12,16 @@
 #include "platform/console.h"
 
 enum class HostEventType : uint8_t {
-  Move,     // the pointer went to (x, y)
-  Press,    // a button went down, at (x, y) when placed
-  Release,  // a button went up, at (x, y) when placed
-  Key,      // a key, as the bytes the program reads (none for a key without a code)
-  Expose,   // the backend needs the frame again (uncovered, resized, pointer came or went)
-  Quit,     // live: the user closed the program; scripted: no more input will come
-  Click,    // scripted: pressed at (x, y), released once the program has seen it down
-  Pause,    // scripted: what follows waits until the clock has advanced by ms
+  Move,      // the pointer went to (x, y)
+  Press,     // a button went down, at (x, y) when placed
+  Release,   // a button went up, at (x, y) when placed
+  Key,       // a key, as the bytes the program reads (none for a key without a code)
+  Expose,    // the backend needs the frame again (uncovered, resized, pointer came or went)
+  Quit,      // live: the user closed the program; scripted: no more input will come
+  Click,     // scripted: pressed at (x, y), released once the program has seen it down
+  Pause,     // scripted: what follows waits until the clock has advanced by ms
   SetClock,  // scripted: the time of day becomes ms after midnight
-  Shot,     // scripted: the backend wants the frame of this moment; one Present answers
+  Shot,      // scripted: the backend wants the frame of this moment; one Present answers
 };
 
 struct HostEvent {
@@ -29,9 +29,9 @@ struct HostEvent {
   int x = 0;  // screen pixels, which may lie beyond the screen
   int y = 0;
   bool placed = false;
-  int button = 0;     // 0 left, 1 right, 2 middle
-  std::string keys;   // Key: characters, an extended key as 0 and its PC scan code
-  uint32_t ms = 0;    // Pause, SetClock
+  int button = 0;    // 0 left, 1 right, 2 middle
+  std::string keys;  // Key: characters, an extended key as 0 and its PC scan code
+  uint32_t ms = 0;   // Pause, SetClock
 };
 
 // What the user sees: colour numbers through 16 colours, and the mouse

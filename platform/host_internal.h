@@ -104,9 +104,9 @@ class Host {
   PollKind polling_ = PollKind::Keyboard;  // the poll in progress
   bool waiting_ = false;                   // the press record was taken, and ...
   uint32_t waitingScreen_ = 0;             // ... the screen then, to see drawing since
-  int unseen_ = 0;  // buttons pressed while waiting, not yet seen by the press-count call
-  bool holding_ = false;       // a tap's release heads the queue until the tap is seen
-  bool releaseSeen_ = false;   // the held button has been seen down since
+  int unseen_ = 0;            // buttons pressed while waiting, not yet seen by the press-count call
+  bool holding_ = false;      // a tap's release heads the queue until the tap is seen
+  bool releaseSeen_ = false;  // the held button has been seen down since
   bool afterRelease_ = false;  // released; the rest waits for the position read
 
   // Live pacing and the frames shown.

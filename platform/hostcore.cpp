@@ -128,8 +128,7 @@ bool Host::Fetch(uint32_t timeoutMs) {
           keyed = true;
           break;
         }
-        queue_.push_back(std::move(event));
-        break;
+        [[fallthrough]];
       default:
         queue_.push_back(std::move(event));
         break;
@@ -144,10 +143,11 @@ bool Host::Fetch(uint32_t timeoutMs) {
 // follows it. So a tap (a scripted click, or a button pressed while the
 // program waits and let go before the press-count call has seen it down) is
 // released only at the look after that call (which every waiting loop
-// makes), and the pointer's events after the release wait until the program
-// has then read the position, or taken the press record or waited for a key
-// instead. A click while the program draws or delays passes unseen unless
-// still held, as it always did. Returns whether the event was input.
+// makes), and the pointer's events after the release (a script's every
+// command) wait until the program has then read the position, or taken the
+// press record or waited for a key instead. A click while the program draws
+// or delays passes unseen unless still held, as it always did. Returns
+// whether the event was input.
 bool Host::Apply(const HostEvent& event, bool waiting) {
   const int bit = 1 << event.button;
   switch (event.type) {
@@ -207,7 +207,7 @@ bool Host::ReleaseIfSeen() {
   return true;
 }
 
-// Live: the pointer's events that need wait no longer; true when one was input.
+// Live: the pointer's events that need not wait any longer; true when one was input.
 bool Host::DeliverQueued(bool waiting) {
   bool input = false;
   while (!Held() && !queue_.empty()) {
@@ -242,8 +242,7 @@ void Host::PollLive(PollKind kind) {
   // A look at the keyboard comes between pieces of work (a rendering, a
   // grid, an export) or beside a waiting loop's look at the buttons: it
   // never waits, so the work runs at full speed.
-  const bool fromBackend =
-      kind != PollKind::Keyboard || now - lastPump_ >= KeyboardPumpIntervalMs;
+  const bool fromBackend = kind != PollKind::Keyboard || now - lastPump_ >= KeyboardPumpIntervalMs;
   const bool input = Pump(true, fromBackend, 0);
   PresentIfDue();
   switch (kind) {
@@ -279,8 +278,8 @@ void Host::PollLive(PollKind kind) {
 bool Host::Pump(bool polling, bool fromBackend, uint32_t timeoutMs) {
   // In a waiting loop: taking the press record now, or has taken it and drawn
   // nothing since.
-  const bool waiting = polling && (polling_ == PollKind::Presses ||
-                                   (waiting_ && ScreenVersion() == waitingScreen_));
+  const bool waiting =
+      polling && (polling_ == PollKind::Presses || (waiting_ && ScreenVersion() == waitingScreen_));
   bool input = ReleaseIfSeen();
   input = DeliverQueued(waiting) || input;
   if (!fromBackend) {

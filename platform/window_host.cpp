@@ -276,8 +276,8 @@ class WindowBackend : public HostBackend {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
-        out.type = event.type == SDL_MOUSEBUTTONDOWN ? HostEventType::Press
-                                                     : HostEventType::Release;
+        out.type =
+            event.type == SDL_MOUSEBUTTONDOWN ? HostEventType::Press : HostEventType::Release;
         out.button = ButtonOf(event.button);
         if (out.button < 0) {
           return;
