@@ -1,6 +1,6 @@
-// What the hosts cost the program: composing one presented frame (the work
-// behind every present, at most about 70 a second in the window), one
-// headless poll, and one shot written as PNG.
+// What the hosts cost the program: one look for a due frame that presents
+// (at most about 70 a second in the window), one headless poll, and one shot
+// written as PNG.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -23,14 +23,21 @@ void BusyScreen() {
   }
 }
 
+// Captured, compared with the frame shown (as the host does at each look for
+// a due frame), and turned into the window's colours with the cursor.
 void BM_ComposeFrameWithCursor(benchmark::State& state) {
   BusyScreen();
   CursorImage image{};
   image.cursorMask[3] = 0x7000;
   SetCursorOverlay(true, image);
+  Frame shown;
+  CaptureFrame(CurrentHost(), shown);
+  Frame frame;
   std::vector<uint32_t> rgb;
   for (auto _ : state) {
-    ComposeFrame(CurrentHost(), true, rgb);
+    CaptureFrame(CurrentHost(), frame);
+    benchmark::DoNotOptimize(frame.colours == shown.colours);
+    FrameRgb(frame, true, rgb);
     benchmark::DoNotOptimize(rgb.data());
   }
 }
@@ -46,8 +53,10 @@ BENCHMARK(BM_HeadlessKeyboardPoll);
 
 void BM_WriteShot(benchmark::State& state) {
   BusyScreen();
+  Frame frame;
+  CaptureFrame(CurrentHost(), frame);
   std::vector<uint32_t> rgb;
-  ComposeFrame(CurrentHost(), false, rgb);
+  FrameRgb(frame, false, rgb);
   const std::string path = "/tmp/orn_host_bench_" + std::to_string(getpid()) + ".png";
   std::string error;
   for (auto _ : state) {

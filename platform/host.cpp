@@ -1,13 +1,9 @@
-// The installed host and what both backends share: pointer clamping, press
-// records, and the composition of the frame the user sees.
+// The installed host, and what every backend may use: the bytes of a named
+// key, and a frame turned into the colours a window shows.
 #include "platform/host.h"
-
-#include <algorithm>
-#include <iterator>
 
 #include "platform/graphics.h"
 #include "platform/host_internal.h"
-#include "platform/palette.h"
 
 namespace {
 
@@ -30,24 +26,6 @@ void InstallTestHost() {
   InstallHost(MakeHeadlessHost("", false, error));
   InitGraph();
 }
-
-void Host::SetRange(const PointerRange& newRange) {
-  range = newRange;
-  MovePointer(pointerX_, pointerY_);
-}
-
-void Host::MovePointer(int x, int y) {
-  pointerX_ = std::clamp(x, range.xMin, range.xMax);
-  pointerY_ = std::clamp(y, range.yMin, range.yMax);
-  ++cursorVersion;
-}
-
-void Host::PressButton(int button) {
-  buttons |= 1 << button;
-  presses.push_back({button, PointerX(), PointerY()});
-}
-
-void Host::ReleaseButton(int button) { buttons &= ~(1 << button); }
 
 std::string KeysOfName(const std::string& name) {
   struct Named {
@@ -72,54 +50,35 @@ std::string KeysOfName(const std::string& name) {
   return "";
 }
 
-void ComposeColours(const Host& host, bool drawCursor, std::vector<uint8_t>& colours,
-                    uint32_t (&palette)[16]) {
-  // Out of graphics mode the screen shows nothing of the picture.
-  if (!GraphicsOpen()) {
-    colours.assign(ScreenWidth * ScreenHeight, 0);
-    std::fill(std::begin(palette), std::end(palette), 0);
+void FrameRgb(const Frame& frame, bool drawCursor, std::vector<uint32_t>& rgb) {
+  rgb.resize(frame.colours.size());
+  for (size_t i = 0; i < frame.colours.size(); ++i) {
+    rgb[i] = frame.palette[frame.colours[i]];
+  }
+  if (!drawCursor || !frame.cursorVisible) {
     return;
   }
-  colours.resize(ScreenWidth * ScreenHeight);
-  const uint8_t* screen = ScreenPixels();
-  for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
-    colours[i] = screen[i] & 0x0F;
-  }
-  if (drawCursor && host.cursorVisible) {
-    // The driver works on colour numbers: AND with the screen mask, then XOR
-    // with the cursor mask, both over all four colour planes.
-    const int left = host.PointerX() - host.cursor.hotSpotX;
-    const int top = host.PointerY() - host.cursor.hotSpotY;
-    for (int row = 0; row < 16; ++row) {
-      const int y = top + row;
-      if (y < 0 || y >= ScreenHeight) {
+  const int left = frame.pointerX - frame.cursor.hotSpotX;
+  const int top = frame.pointerY - frame.cursor.hotSpotY;
+  for (int row = 0; row < 16; ++row) {
+    const int y = top + row;
+    if (y < 0 || y >= ScreenHeight) {
+      continue;
+    }
+    for (int column = 0; column < 16; ++column) {
+      const int x = left + column;
+      if (x < 0 || x >= ScreenWidth) {
         continue;
       }
-      for (int column = 0; column < 16; ++column) {
-        const int x = left + column;
-        if (x < 0 || x >= ScreenWidth) {
-          continue;
-        }
-        const uint16_t bit = static_cast<uint16_t>(0x8000 >> column);
-        uint8_t& pixel = colours[y * ScreenWidth + x];
-        if ((host.cursor.screenMask[row] & bit) == 0) {
-          pixel = 0;
-        }
-        if ((host.cursor.cursorMask[row] & bit) != 0) {
-          pixel ^= 0x0F;
-        }
+      const uint16_t bit = static_cast<uint16_t>(0x8000 >> column);
+      uint8_t pixel = frame.colours[y * ScreenWidth + x];
+      if ((frame.cursor.screenMask[row] & bit) == 0) {
+        pixel = 0;
       }
+      if ((frame.cursor.cursorMask[row] & bit) != 0) {
+        pixel ^= 0x0F;
+      }
+      rgb[y * ScreenWidth + x] = frame.palette[pixel];
     }
-  }
-  PresentedPalette(palette);
-}
-
-void ComposeFrame(const Host& host, bool drawCursor, std::vector<uint32_t>& rgb) {
-  std::vector<uint8_t> colours;
-  uint32_t palette[16];
-  ComposeColours(host, drawCursor, colours, palette);
-  rgb.resize(ScreenWidth * ScreenHeight);
-  for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) {
-    rgb[i] = palette[colours[i]];
   }
 }

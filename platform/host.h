@@ -1,5 +1,5 @@
 #pragma once
-// The seam to the machine: one small interface with two backends, the SDL2
+// The machine the program runs on: a host over one of two backends, the SDL2
 // window and the headless runner with its virtual clock and scripted input.
 // Only the entry and the tests choose a host; program code uses console.h,
 // graphics.h and palette.h. (Internals of the Host class are the platform's to
@@ -14,7 +14,7 @@ class Host;
 // Chosen once at start by the entry; every console and palette call goes there.
 void InstallHost(std::unique_ptr<Host> host);
 
-// Backends. Each returns nullptr with a one-line reason in error when it cannot start.
+// A host over each backend; nullptr with a one-line reason in error when it cannot start.
 // The window host is loaded from its module (window_module.h) at this call.
 std::unique_ptr<Host> MakeWindowHost(int scale,
                                      std::string& error);  // scale 0: the largest that fits

@@ -1,17 +1,20 @@
 #pragma once
-// The Host class behind host.h and console.h: what each backend (window,
-// headless) provides, and the input state that the backends fill and the
-// console layer reads. Program code never includes it; the entry and the
-// tests that hold a host of their own need it for the complete type.
+// The host as the program sees it: the keys, buttons, presses and pointer that
+// a backend's events (host_backend.h) become, and the rules kept here once for
+// every backend: when input reaches the program (a quick tap is held until the
+// program has seen it), when a live backend is shown a frame and when it
+// sleeps, and how a scripted run's virtual clock advances. Program code never
+// includes it; the entry and the tests that hold a host of their own do.
 
 #include <cstdint>
 #include <deque>
-#include <string>
+#include <memory>
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/host_backend.h"
 
-// What the program is doing when it polls; the backends pace themselves by it.
+// What the program is doing when it polls; input and pacing follow from it.
 enum class PollKind {
   Keyboard,  // a look at the keyboard (KeyPressed, or ReadKey with a key waiting)
   KeyWait,   // ReadKey with nothing waiting: the program waits for a key
@@ -28,24 +31,25 @@ struct PointerRange {
 
 class Host {
  public:
-  virtual ~Host() = default;
+  explicit Host(std::unique_ptr<HostBackend> backend);
+  HostBackend& Backend() { return *backend_; }
 
-  // One poll of the program: brings pending input into the state below and
-  // presents a frame when one is due.
-  virtual void Poll(PollKind kind) = 0;
-  virtual uint32_t NowMs() = 0;
-  // Returns once the clock has reached deadline (modulo 2^32), pumping and
-  // presenting meanwhile.
-  virtual void WaitUntil(uint32_t deadline) = 0;
-  virtual TimeOfDay Clock() = 0;
-  virtual void Tone(unsigned hertz) = 0;  // 0: silence
-  virtual bool HasPointer() = 0;
+  // One poll of the program: brings pending input into the state below,
+  // presents a frame when one is due, and sleeps a little when the program
+  // only waits for input.
+  void Poll(PollKind kind);
+  uint32_t NowMs();
+  // Returns once the clock has reached deadline (modulo 2^32), taking input
+  // and presenting meanwhile.
+  void WaitUntil(uint32_t deadline);
+  TimeOfDay Clock();
+  void Tone(unsigned hertz) { backend_->Tone(hertz); }
+  bool HasPointer() { return backend_->HasPointer(); }
 
   // The pointer as the program sees it, always within the range.
   int PointerX() const { return pointerX_; }
   int PointerY() const { return pointerY_; }
 
-  // Input, filled by the backends through the calls below.
   std::deque<char> keys;
   int buttons = 0;                   // bit 0 left, bit 1 right, bit 2 middle
   std::vector<ButtonPress> presses;  // since the program last took them
@@ -59,30 +63,80 @@ class Host {
   CursorImage cursor{};
   uint32_t cursorVersion = 0;  // moves when the drawn cursor may look different
 
- protected:
-  void MovePointer(int x, int y);  // kept within the range
-  void PressButton(int button);    // 0 left, 1 right, 2 middle; records the press
+ private:
+  // Input, for every backend.
+  bool Fetch(uint32_t timeoutMs);
+  bool Apply(const HostEvent& event, bool waiting);
+  bool ReleaseIfSeen();
+  bool DeliverQueued(bool waiting);
+  bool Held() const { return holding_ || afterRelease_; }
+  void AfterPoll(PollKind kind);
+  void MovePointer(int x, int y);
+  void PressButton(int button);
   void ReleaseButton(int button);
 
- private:
+  // Live backends: input, pacing and frames.
+  void PollLive(PollKind kind);
+  bool Pump(bool polling, bool fromBackend, uint32_t timeoutMs);
+  void NoteActivity(bool input, uint32_t now);
+  void IdleWait();
+  void WaitLive(uint32_t deadline);
+  bool MayHaveChanged() const;
+  uint32_t MsUntilPresent();
+  void PresentIfDue();
+
+  // Scripted backends: input in order and the virtual clock.
+  void PollScripted(PollKind kind);
+  void Service(bool atPoll);
+  void WaitScripted(uint32_t deadline);
+  bool Dry() const { return queue_.empty() && !Held(); }
+  void NoteIdleKeyboard(PollKind kind, bool dry);
+
+  std::unique_ptr<HostBackend> backend_;
+  const bool scripted_;
   int pointerX_ = 0;
   int pointerY_ = 0;
+
+  // Input not yet delivered: a script's every event in order; a live
+  // backend's pointer events held behind a quick tap.
+  std::deque<HostEvent> queue_;
+  std::vector<HostEvent> incoming_;
+  PollKind polling_ = PollKind::Keyboard;  // the poll in progress
+  bool waiting_ = false;                   // the press record was taken, and ...
+  uint32_t waitingScreen_ = 0;             // ... the screen then, to see drawing since
+  int unseen_ = 0;            // buttons pressed while waiting, not yet seen by the press-count call
+  bool holding_ = false;      // a tap's release heads the queue until the tap is seen
+  bool releaseSeen_ = false;  // the held button has been seen down since
+  bool afterRelease_ = false;  // released; the rest waits for the position read
+
+  // Live pacing and the frames shown.
+  uint32_t lastPump_ = 0;  // when the backend was last asked for events
+  uint32_t quietSince_ = 0;
+  uint32_t quietScreen_ = 0;
+  Frame shown_;
+  Frame next_;
+  bool exposed_ = true;  // the backend needs a frame whatever it showed
+  uint32_t lastPresent_ = 0;
+  uint32_t lastCheck_ = 0;
+  uint32_t checkedScreen_ = 0;
+  uint32_t checkedPalette_ = 0;
+  uint32_t checkedCursor_ = 0;
+
+  // Scripted: the virtual clock and the end of the input.
+  uint32_t now_;
+  bool pauseStarted_ = false;
+  uint32_t pauseEnd_ = 0;
+  int64_t clockBaseMs_;  // the time of day at clockSetAt_
+  uint32_t clockSetAt_;
+  bool inputEnds_ = false;  // the script is all the input there will be
+  uint32_t idleScreen_ = 0;
+  int idleKeyboardPolls_ = 0;
 };
 
 // The installed host; a headless one that never ends the run is installed on
 // first use when none was (unit tests of other areas may skip InstallTestHost).
 Host& CurrentHost();
 
-// The characters the program reads for a named key: Enter, Escape, Backspace
-// and Space as themselves, an extended key ("f1".."f12", "up", "down",
-// "left", "right", "home", "end", "pgup", "pgdn", "ins", "del") as 0 and its
-// PC scan code. Names in lower case; empty for an unknown name.
-std::string KeysOfName(const std::string& name);
-
-// The screen as the user sees it, as colour numbers 0..15 and the 16 colours
-// they show (all black out of graphics mode), the cursor as below.
-void ComposeColours(const Host& host, bool drawCursor, std::vector<uint8_t>& colours,
-                    uint32_t (&palette)[16]);
-// The screen as the user sees it, as 0xRRGGBB row by row: the framebuffer
-// through the palette, with the driver's cursor over it when drawCursor.
-void ComposeFrame(const Host& host, bool drawCursor, std::vector<uint32_t>& rgb);
+// The frame the user should see now: the screen through the palette (all
+// black out of graphics mode), the cursor and the pointer.
+void CaptureFrame(const Host& host, Frame& frame);

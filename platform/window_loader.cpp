@@ -1,4 +1,4 @@
-// MakeWindowHost: finds the window module, loads it, and asks it for a host.
+// MakeWindowHost: finds the window module, loads it, and asks it for a backend.
 // The module stays loaded until the program ends.
 #include <dlfcn.h>
 #include <unistd.h>
@@ -58,7 +58,8 @@ std::unique_ptr<Host> MakeWindowHost(int scale, std::string& error) {
       error = "cannot open a window: " + path + " offers no window host";
       return nullptr;
     }
-    return std::unique_ptr<Host>(entry(scale, error));
+    std::unique_ptr<HostBackend> backend(entry(scale, error));
+    return backend ? std::make_unique<Host>(std::move(backend)) : nullptr;
   }
   error = "cannot open a window: " + ModuleName + " is neither in " + searched;
   return nullptr;

@@ -7,8 +7,8 @@
 
 #include <string>
 
-class Host;
+class HostBackend;
 
-// A new window host, or nullptr with a one-line reason in error.
+// A new window backend, or nullptr with a one-line reason in error.
 // Scale 0: the largest that fits the desktop.
-extern "C" Host* OrnamentaWindowHost(int scale, std::string& error);
+extern "C" HostBackend* OrnamentaWindowHost(int scale, std::string& error);

@@ -15,6 +15,15 @@
 
 namespace {
 
+// The screen as the user sees it, as 0xRRGGBB, with or without the cursor.
+std::vector<uint32_t> Seen(bool drawCursor) {
+  Frame frame;
+  CaptureFrame(CurrentHost(), frame);
+  std::vector<uint32_t> rgb;
+  FrameRgb(frame, drawCursor, rgb);
+  return rgb;
+}
+
 class HeadlessTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -467,24 +476,23 @@ TEST_F(HeadlessTest, CursorIsDrawnOnColourNumbersAtTheClampedPointer) {
   SetCursorOverlay(true, image);
   Feed("move 101 101");
   PollPointer();
-  std::vector<uint32_t> rgb;
-  ComposeFrame(CurrentHost(), true, rgb);
+  std::vector<uint32_t> rgb = Seen(true);
   EXPECT_EQ(rgb[100 + 100 * 640], 0x000000u) << "a=0 c=0 is black";
   EXPECT_EQ(rgb[101 + 100 * 640], 0xFFFFFFu) << "a=0 c=1 is white";
   EXPECT_EQ(rgb[102 + 100 * 640], 0x00AA00u) << "a=1 c=0 is transparent";
   EXPECT_EQ(rgb[100 + 101 * 640], PresentedRgb(2 ^ 15)) << "a=1 c=1 inverts";
-  ComposeFrame(CurrentHost(), false, rgb);
+  rgb = Seen(false);
   EXPECT_EQ(rgb[101 + 100 * 640], 0x00AA00u);
 
   // At the range's edge the cursor follows the clamped position, and it is
   // cut off at the screen's edge.
   SetPointerRange(0, 0, 0, 0);
-  ComposeFrame(CurrentHost(), true, rgb);
+  rgb = Seen(true);
   EXPECT_EQ(rgb[0], PresentedRgb(2 ^ 15)) << "row 1, pixel 1 lands on (0, 0)";
   EXPECT_EQ(rgb[1], 0x00AA00u);
 
   SetCursorOverlay(false, image);
-  ComposeFrame(CurrentHost(), true, rgb);
+  rgb = Seen(true);
   EXPECT_EQ(rgb[0], 0x00AA00u) << "a hidden cursor is not drawn";
   SetPointerRange(0, 639, 0, 479);
 }
@@ -493,9 +501,7 @@ TEST_F(HeadlessTest, ClosedGraphicsShowBlack) {
   SetFillColor(4);
   Bar(0, 0, 639, 479);
   CloseGraph();
-  std::vector<uint32_t> rgb;
-  ComposeFrame(CurrentHost(), false, rgb);
-  EXPECT_EQ(rgb[320 + 240 * 640], 0x000000u);
+  EXPECT_EQ(Seen(false)[320 + 240 * 640], 0x000000u);
 }
 
 // The end of a scripted run: exit 0 at the first wait for input once the
