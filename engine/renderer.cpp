@@ -3,21 +3,41 @@
 // worked out once up front, giving the very singles the per-point steps give.
 // Only the cells that can reach the window are visited (engine/reach.h); the
 // others would put nothing, so the pixels are those of every cell visited.
+// The dots go straight into the screen rows: their positions are summed in
+// 32-bit fixed point a block at a time, in a loop the compiler turns into
+// vector code, and the few that come within a hair of a half pixel take the
+// exact step in extended precision (DrawFixedDots says why the others land
+// where the exact step puts them).
 #include "engine/renderer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
 #include "engine/reach.h"
 #include "engine/transforms.h"
 #include "mouse/mouse.h"
-#include "platform/arith.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "shell/mainscreen.h"
 #include "toolkit/messages.h"
+
+// The block loop is built twice on x86-64, for AVX2 and for the baseline
+// SSE2, and the loader picks the one the processor runs; its arithmetic is on
+// integers alone, so both give the same bytes. Elsewhere (WebAssembly among
+// them) it is built once, for the target as it is.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__)
+#define ORN_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ORN_VECTOR_CLONES
+#endif
+#if defined(__GNUC__)
+#define ORN_ALWAYS_INLINE __attribute__((always_inline)) inline
+#else
+#define ORN_ALWAYS_INLINE inline
+#endif
 
 namespace {
 
@@ -27,18 +47,48 @@ constexpr char EscapeKey = 27;
 // to an integer, halves to even, in the default rounding mode.
 constexpr double RoundingShift = 6755399441055744.0;
 
-// A position rounded to a pixel; positions that do not fit a signed 16-bit
-// integer are not drawn (they would otherwise wrap around into the window).
+double RoundedDouble(double value) { return (value + RoundingShift) - RoundingShift; }
+
+// A position rounded to a pixel, halves to even; positions that do not fit a
+// signed 16-bit integer are not drawn (they would otherwise wrap around into
+// the window). rint rounds as the run time does in its default mode, in one
+// instruction on the x87 (nearbyint saves and restores the FPU state).
 bool RoundToPixel(long double position, int& pixel) {
   if (!(position >= -32768.5L && position <= 32767.5L)) {
     return false;
   }
-  const long rounded = RoundHalfEven(position);
+  const long rounded = static_cast<long>(std::rint(position));
   if (rounded > 32767) {
     return false;
   }
   pixel = static_cast<int>(rounded);
   return true;
+}
+
+// The pixels the dots may take: those of the window that the viewport shows
+// on the screen, corner being pixel (left, top); none when right < left or
+// bottom < top.
+struct Clip {
+  uint8_t* corner;
+  int left, top, right, bottom;
+};
+
+// Taken once per cell: the pixels written through it are one change of the
+// screen, seen by the host at the next look at the keyboard.
+Clip OpenClip() {
+  const ViewportRows rows = OpenViewportRows();
+  Clip clip{rows.corner, static_cast<int>(std::max(rows.left, 0LL)),
+            static_cast<int>(std::max(rows.top, 0LL)),
+            static_cast<int>(std::min(rows.right, static_cast<long long>(WindowMaxX))),
+            static_cast<int>(std::min(rows.bottom, static_cast<long long>(WindowMaxY)))};
+  if (clip.left <= clip.right && clip.top <= clip.bottom) {
+    clip.corner += (clip.top - rows.top) * ScreenWidth + (clip.left - rows.left);
+  }
+  return clip;
+}
+
+bool Holds(const Clip& clip, int x, int y) {
+  return x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom;
 }
 
 // The pattern dots of one operation: for every dot the operation's matrix
@@ -51,29 +101,103 @@ struct ScaledDots {
   double minX, maxX, minY, maxY;  // their extent, to pass over what misses the window
 };
 
-std::vector<ScaledDots> TransformedDots(const Matrix2& lattice) {
-  std::vector<ScaledDots> ops(State.OpCount);
+// The fixed-point dots go through the vector loop this many at a time; their
+// arrays are padded to whole blocks.
+constexpr int Block = 64;
+
+// The same positions in units of 2^-shift pixels, each rounded to the nearest
+// unit; whole: every one of them was a whole number of units already.
+struct FixedDots {
+  int shift;  // 0: the positions do not fit, and every dot takes the exact step
+  bool wholeX, wholeY;
+  std::vector<int32_t> x, y;
+};
+
+struct OperationDots {
+  ScaledDots scaled;
+  FixedDots fixed;
+};
+
+// What a rendering works out once: every operation's dots, and the colours
+// the dots put, in their order.
+struct PatternDots {
+  std::vector<OperationDots> ops;
+  std::vector<uint8_t> colours;
+};
+
+ScaledDots ScaleDots(const Matrix2& lattice, const SymOp& op, size_t count) {
+  const Matrix2 matrix{op.m11, op.m12, op.m21, op.m22};
   const double motifFactor = State.Render.MotifFactor;
-  for (int k = 1; k <= State.OpCount; ++k) {
-    const SymOp& op = State.Ops[k];
-    const Matrix2 matrix{op.m11, op.m12, op.m21, op.m22};
-    ScaledDots& dots = ops[k - 1];
-    dots.minX = dots.minY = std::numeric_limits<double>::infinity();
-    dots.maxX = dots.maxY = -std::numeric_limits<double>::infinity();
-    for (int l = 1; l <= State.DotCount; ++l) {
-      const Vec2 c =
-          CellToMirroredPlaneWith(lattice, MultiplyTermByTerm(matrix, State.DotCellCoords[l]));
-      const double x = c.v1 * motifFactor;
-      const double y = c.v2 * motifFactor;
-      dots.x.push_back(x);
-      dots.y.push_back(y);
-      dots.minX = std::min(dots.minX, x);
-      dots.maxX = std::max(dots.maxX, x);
-      dots.minY = std::min(dots.minY, y);
-      dots.maxY = std::max(dots.maxY, y);
-    }
+  ScaledDots dots{std::vector<double>(count),
+                  std::vector<double>(count),
+                  std::numeric_limits<double>::infinity(),
+                  -std::numeric_limits<double>::infinity(),
+                  std::numeric_limits<double>::infinity(),
+                  -std::numeric_limits<double>::infinity()};
+  for (size_t l = 0; l < count; ++l) {
+    const Vec2 c =
+        CellToMirroredPlaneWith(lattice, MultiplyTermByTerm(matrix, State.DotCellCoords[l + 1]));
+    dots.x[l] = c.v1 * motifFactor;
+    dots.y[l] = c.v2 * motifFactor;
+    dots.minX = std::min(dots.minX, dots.x[l]);
+    dots.maxX = std::max(dots.maxX, dots.x[l]);
+    dots.minY = std::min(dots.minY, dots.y[l]);
+    dots.maxY = std::max(dots.maxY, dots.y[l]);
   }
-  return ops;
+  return dots;
+}
+
+// The most fractional bits, up to 18, that keep every position within 2^28
+// units; 0 when that leaves fewer than 4, or a position is not a number.
+int FixedShift(const ScaledDots& dots) {
+  const auto finite = [](double v) { return std::isfinite(v); };
+  if (!std::all_of(dots.x.begin(), dots.x.end(), finite) ||
+      !std::all_of(dots.y.begin(), dots.y.end(), finite)) {
+    return 0;
+  }
+  const double farthest = std::max({-dots.minX, dots.maxX, -dots.minY, dots.maxY, 0.0});
+  int shift = 0;
+  while (shift < 18 && std::ldexp(farthest, shift + 1) <= 0x1p28) {
+    ++shift;
+  }
+  return shift >= 4 ? shift : 0;
+}
+
+// One axis in units; true when every position was whole already.
+bool ToUnits(const std::vector<double>& positions, int shift, std::vector<int32_t>& units) {
+  units.assign((positions.size() + Block - 1) / Block * Block, 0);
+  const double unit = std::ldexp(1.0, shift);
+  bool whole = true;
+  for (size_t l = 0; l < positions.size(); ++l) {
+    const double scaled = positions[l] * unit;
+    const double rounded = RoundedDouble(scaled);
+    units[l] = static_cast<int32_t>(rounded);
+    whole = whole && rounded == scaled;
+  }
+  return whole;
+}
+
+FixedDots ToFixed(const ScaledDots& dots) {
+  FixedDots fixed{FixedShift(dots), false, false, {}, {}};
+  if (fixed.shift != 0) {
+    fixed.wholeX = ToUnits(dots.x, fixed.shift, fixed.x);
+    fixed.wholeY = ToUnits(dots.y, fixed.shift, fixed.y);
+  }
+  return fixed;
+}
+
+PatternDots TransformedDots(const Matrix2& lattice) {
+  const size_t count = static_cast<size_t>(std::max<int>(State.DotCount, 0));
+  PatternDots pattern{std::vector<OperationDots>(State.OpCount), std::vector<uint8_t>(count)};
+  for (size_t l = 0; l < count; ++l) {
+    pattern.colours[l] = static_cast<uint8_t>(State.MotifDots[l + 1].colour & 15);
+  }
+  for (size_t k = 0; k < pattern.ops.size(); ++k) {
+    OperationDots& op = pattern.ops[k];
+    op.scaled = ScaleDots(lattice, State.Ops[k + 1], count);
+    op.fixed = ToFixed(op.scaled);
+  }
+  return pattern;
 }
 
 // Whether some dot may land in 0..limit: a pixel needs a sum above -1 and below limit + 1.
@@ -81,63 +205,188 @@ bool Overlaps(double low, double high, float cellPosition, int limit) {
   return high + cellPosition > -1.0 && low + cellPosition < limit + 1.0;
 }
 
-// Rounds a sum to an integer, halves to even, for sums below 2^51 in size;
-// larger ones and NaN come out outside the window.
-inline double RoundedSum(double sum) { return (sum + RoundingShift) - RoundingShift; }
+// The pixel of one sum d + s as the exact step rounds it, where it can be
+// one of the window's. The double sum rounds the same way unless it fell on
+// a half: were the extended sum a half, or across one, the double sum (whose
+// rounding is coarser on either side of every half) would be that half too.
+// On a half the double sum decides too when it is exact (the rounding error
+// that Knuth's two-sum finds is 0): a real tie, which goes to the even
+// pixel either way. Only a sum just beside a half takes the extended step.
+// Double sums of 2^51 and more, and NaN, come out beyond 16 bits.
+bool ExactPixel(double position, float cellPosition, int& pixel) {
+  const double sum = position + cellPosition;
+  const double rounded = RoundedDouble(sum);
+  if (std::fabs(sum - rounded) == 0.5) {
+    const double cellPart = sum - position;
+    const double error = (position - (sum - cellPart)) + (cellPosition - cellPart);
+    if (error != 0.0) {
+      return RoundToPixel(static_cast<long double>(position) + cellPosition, pixel);
+    }
+  }
+  if (!(rounded >= -32768.0 && rounded <= 32767.0)) {
+    return false;
+  }
+  pixel = static_cast<int>(rounded);
+  return true;
+}
 
-// A dot whose double sum fell exactly on a half: the extended sum of the
-// steps may lie just beside it, so round that one instead.
-void PutTiedDot(double x, double y, float s1, float s2, int colour) {
+// The exact step for one dot.
+void PutExactDot(const ScaledDots& dots, size_t l, Vec2 s, uint8_t colour, const Clip& clip) {
   int px;
   int py;
-  if (RoundToPixel(static_cast<long double>(x) + s1, px) &&
-      RoundToPixel(static_cast<long double>(y) + s2, py) && px >= 0 && px <= WindowMaxX &&
-      py >= 0 && py <= WindowMaxY) {
-    PutPixel(px, py, colour);
+  if (ExactPixel(dots.x[l], s.v1, px) && ExactPixel(dots.y[l], s.v2, py) && Holds(clip, px, py)) {
+    clip.corner[(py - clip.top) * ScreenWidth + (px - clip.left)] = colour;
   }
 }
 
-void DrawOperation(const ScaledDots& dots, Vec2 s) {
-  if (!Overlaps(dots.minX, dots.maxX, s.v1, WindowMaxX) ||
-      !Overlaps(dots.minY, dots.maxY, s.v2, WindowMaxY)) {
-    return;
+// One axis of an operation at one cell, for dot positions d in units: the
+// sum g = d + offset lands on the clip's pixel g >> shift when 0 <= g <=
+// last, and lies within band units of a half pixel when
+// ((g + band) & mask) < 2 band + 1.
+struct AxisPlacement {
+  int32_t offset;  // the cell position in units, plus half a pixel, less the clip's first pixel
+  int32_t last;
+  int32_t mask;
+  int32_t band;
+  int32_t width;  // 2 band + 1
+};
+
+struct Placement {
+  int shift;
+  AxisPlacement x, y;
+};
+
+// False when the cell position is beyond 2^29 units (or not a number). Where
+// the operation's dots reach the window it lies within 2^28 units and 514
+// pixels.
+bool PlaceAxis(float cell, int shift, bool wholeDots, int first, int last, AxisPlacement& axis) {
+  const int32_t unit = int32_t{1} << shift;
+  const double scaled = std::ldexp(static_cast<double>(cell), shift);
+  if (!(std::fabs(scaled) <= 0x1p29)) {
+    return false;
   }
-  const double s1 = s.v1;
-  const double s2 = s.v2;
-  const size_t count = dots.x.size();
-  for (size_t l = 0; l < count; ++l) {
-    const double sx = dots.x[l] + s1;
-    const double sy = dots.y[l] + s2;
-    const double rx = RoundedSum(sx);
-    const double ry = RoundedSum(sy);
-    // If the even neighbour of a tie lies outside, so does the other one.
-    if ((rx >= 0.0) & (rx <= WindowMaxX) & (ry >= 0.0) & (ry <= WindowMaxY)) {
-      const int colour = State.MotifDots[l + 1].colour;
-      if ((std::fabs(sx - rx) == 0.5) | (std::fabs(sy - ry) == 0.5)) {
-        PutTiedDot(dots.x[l], dots.y[l], s.v1, s.v2, colour);
-      } else {
-        PutPixel(static_cast<int>(rx), static_cast<int>(ry), colour);
+  const double rounded = RoundedDouble(scaled);
+  const int32_t band = wholeDots && rounded == scaled ? 0 : 1;
+  axis = AxisPlacement{static_cast<int32_t>(rounded) + unit / 2 - first * unit,
+                       (last - first + 1) * unit - 1, unit - 1, band, 2 * band + 1};
+  return true;
+}
+
+bool Place(const FixedDots& fixed, Vec2 s, const Clip& clip, Placement& at) {
+  at.shift = fixed.shift;
+  return fixed.shift != 0 &&
+         PlaceAxis(s.v1, fixed.shift, fixed.wholeX, clip.left, clip.right, at.x) &&
+         PlaceAxis(s.v2, fixed.shift, fixed.wholeY, clip.top, clip.bottom, at.y);
+}
+
+// Negative when the sum lies within the axis' band of a half pixel.
+ORN_ALWAYS_INLINE int32_t HalfDistance(int32_t sum, const AxisPlacement& axis) {
+  return ((sum + axis.band) & axis.mask) - axis.width;
+}
+
+bool NearAHalf(const FixedDots& fixed, size_t l, const Placement& at) {
+  return (HalfDistance(fixed.x[l] + at.x.offset, at.x) |
+          HalfDistance(fixed.y[l] + at.y.offset, at.y)) < 0;
+}
+
+// One block of dots: for each its pixel's offset from the clip's corner, or
+// -1 when it lies outside the clip or near a half. Negative when a dot of the
+// block is near a half.
+ORN_ALWAYS_INLINE int32_t PlaceBlock(const int32_t* x, const int32_t* y, const Placement& at,
+                                     int32_t* index) {
+  int32_t near = 0;
+  for (int l = 0; l < Block; ++l) {
+    const int32_t gx = x[l] + at.x.offset;
+    const int32_t gy = y[l] + at.y.offset;
+    const int32_t halves = HalfDistance(gx, at.x) | HalfDistance(gy, at.y);
+    const int32_t passed = (gx | gy | (at.x.last - gx) | (at.y.last - gy) | halves) >> 31;
+    const uint32_t pixel =
+        static_cast<uint32_t>(gy >> at.shift) * ScreenWidth + static_cast<uint32_t>(gx >> at.shift);
+    index[l] = static_cast<int32_t>(pixel) | passed;
+    near |= halves;
+  }
+  return near;
+}
+
+// Why a dot that is not near a half lands where the exact step puts it. The
+// exact step rounds RN(d + s) to a pixel, halves to even, where d is the
+// dot's position (a double, exact), s the cell position (a single) and RN the
+// rounding to long double, of 53 bits or more. With U = 2^shift units to the
+// pixel, the units D and S are within half a unit of d U and s U, and equal
+// to them when whole, so F = D + S lies within e units of the real sum
+// (d + s) U: e = 0 when both are whole (band 0), else e <= 1 (band 1).
+// - Every half pixel h = (k + 1/2) U is a whole number of units, as F is. A
+//   dot is near when |F - h| <= band for some h, and takes the exact step
+//   (with band 0 only a real tie is near). Otherwise |F - h| >= band + 1 for
+//   every h, so the real sum lies on F's side of every half, at least one
+//   unit (2^-shift pixels) from it.
+// - RN keeps it on that side: RN is monotonic, every half is a long double,
+//   and RN moves the sum by at most half an ulp, at most 2^(30 - shift - 53)
+//   pixels as the sum is below 2^30 units. So RN(d + s) rounds to the pixel
+//   nearest F, (F + U/2) >> shift, the loop's pixel.
+// - Range: |D| <= 2^28 units (FixedShift) and |S| <= 2^29 (PlaceAxis); the
+//   offset adds half a pixel and takes away the clip's first pixel (at most
+//   2^27 units), so |g| < 2^30 and last - g < 2^31: no sum overflows 32 bits.
+//   Shifts of negative numbers are arithmetic, as on every compiler (and in
+//   C++20).
+// - A pixel of the clip is far inside 16 bits, and both axes are tested
+//   against the clip, as the exact step tests both against 16 bits.
+ORN_VECTOR_CLONES void DrawFixedDots(const OperationDots& op, const std::vector<uint8_t>& colours,
+                                     const Placement& at, Vec2 s, const Clip& clip) {
+  const size_t count = colours.size();
+  uint8_t* const corner = clip.corner;  // held: a byte store might alias the clip
+  for (size_t first = 0; first < count; first += Block) {
+    int32_t index[Block];
+    const bool near = PlaceBlock(&op.fixed.x[first], &op.fixed.y[first], at, index) < 0;
+    const size_t n = std::min<size_t>(Block, count - first);
+    const uint8_t* colour = &colours[first];
+    for (size_t l = 0; l < n; ++l) {
+      if (index[l] >= 0) {
+        corner[index[l]] = colour[l];
+      } else if (near && NearAHalf(op.fixed, first + l, at)) {
+        PutExactDot(op.scaled, first + l, s, colour[l], clip);
       }
     }
   }
 }
 
-void DrawCell(int i, int j, const Matrix2& lattice, const std::vector<ScaledDots>& ops) {
-  for (size_t k = 0; k < ops.size(); ++k) {
+void DrawOperation(const OperationDots& op, const std::vector<uint8_t>& colours, Vec2 s,
+                   const Clip& clip) {
+  const ScaledDots& dots = op.scaled;
+  if (!Overlaps(dots.minX, dots.maxX, s.v1, WindowMaxX) ||
+      !Overlaps(dots.minY, dots.maxY, s.v2, WindowMaxY)) {
+    return;
+  }
+  Placement at;
+  if (Place(op.fixed, s, clip, at)) {
+    DrawFixedDots(op, colours, at, s, clip);
+    return;
+  }
+  for (size_t l = 0; l < colours.size(); ++l) {
+    PutExactDot(dots, l, s, colours[l], clip);
+  }
+}
+
+void DrawCell(int i, int j, const Matrix2& lattice, const PatternDots& pattern) {
+  const Clip clip = OpenClip();
+  if (clip.right < clip.left || clip.bottom < clip.top) {
+    return;
+  }
+  for (size_t k = 0; k < pattern.ops.size(); ++k) {
     const SymOp& op = State.Ops[k + 1];
     const Vec2 cell{static_cast<float>(static_cast<long double>(i) + op.t1),
                     static_cast<float>(static_cast<long double>(j) + op.t2)};
-    DrawOperation(ops[k], CellToScreenWith(lattice, cell));
+    DrawOperation(pattern.ops[k], pattern.colours, CellToScreenWith(lattice, cell), clip);
   }
 }
 
 // What a cell may cover with each operation: its dots around the cell
 // position moved by the operation's translation.
-std::vector<Footprint> OperationFootprints(const std::vector<ScaledDots>& ops) {
+std::vector<Footprint> OperationFootprints(const PatternDots& pattern) {
   std::vector<Footprint> footprints;
-  for (size_t k = 0; k < ops.size(); ++k) {
+  for (size_t k = 0; k < pattern.ops.size(); ++k) {
     const SymOp& op = State.Ops[k + 1];
-    const ScaledDots& dots = ops[k];
+    const ScaledDots& dots = pattern.ops[k].scaled;
     footprints.push_back(
         {ReachPart{Vec2{op.t1, op.t2}, dots.minX, dots.maxX, dots.minY, dots.maxY}});
   }
@@ -151,8 +400,8 @@ bool EscapeTyped() { return KeyPressed() && ReadKey() == EscapeKey; }
 // bottom; false when Escape stopped them. The keyboard is looked at once per
 // cell drawn: the cells passed over put nothing and are not looked at, so
 // Escape acts within one cell's drawing however large the range is.
-bool DrawReachingCells(const Matrix2& lattice, const std::vector<ScaledDots>& ops) {
-  const WindowReach reach = FindWindowReach(lattice, OperationFootprints(ops));
+bool DrawReachingCells(const Matrix2& lattice, const PatternDots& pattern) {
+  const WindowReach reach = FindWindowReach(lattice, OperationFootprints(pattern));
   const CellSpan columns = ReachedColumns(reach);
   for (int i = columns.first; i <= columns.last; ++i) {
     for (const CellSpan& rows : ReachedRows(reach, i)) {
@@ -160,7 +409,7 @@ bool DrawReachingCells(const Matrix2& lattice, const std::vector<ScaledDots>& op
         if (EscapeTyped()) {
           return false;
         }
-        DrawCell(i, j, lattice, ops);
+        DrawCell(i, j, lattice, pattern);
       }
     }
   }
@@ -174,11 +423,11 @@ void DrawDots(bool escaped) {
     return;
   }
   const Matrix2 lattice = LatticeMatrix();
-  const std::vector<ScaledDots> ops = TransformedDots(lattice);
-  if (escaped || !DrawReachingCells(lattice, ops)) {
+  const PatternDots pattern = TransformedDots(lattice);
+  if (escaped || !DrawReachingCells(lattice, pattern)) {
     // After Escape the bottom-right cell of the range is drawn as the last
     // one (it puts nothing when it lies outside the window).
-    DrawCell(State.Render.CellRight, State.Render.CellBottom, lattice, ops);
+    DrawCell(State.Render.CellRight, State.Render.CellBottom, lattice, pattern);
   }
 }
 
