@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -87,8 +88,11 @@ Clip OpenClip() {
   return clip;
 }
 
-bool Holds(const Clip& clip, int x, int y) {
-  return x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom;
+// Puts a colour on pixel (x, y) of the window when the clip holds it.
+void PutClipped(const Clip& clip, int x, int y, uint8_t colour) {
+  if (x >= clip.left && x <= clip.right && y >= clip.top && y <= clip.bottom) {
+    clip.corner[(y - clip.top) * ScreenWidth + (x - clip.left)] = colour;
+  }
 }
 
 // The pattern dots of one operation: for every dot the operation's matrix
@@ -125,26 +129,34 @@ struct PatternDots {
   std::vector<uint8_t> colours;
 };
 
-ScaledDots ScaleDots(const Matrix2& lattice, const SymOp& op, size_t count) {
+// The products in place: the arrays keep their room from one rendering to
+// the next (see TransformedDots). The matrix steps are taken for all dots
+// first, their singles held in the arrays meanwhile, so that the chains of
+// steps of many dots overlap.
+void ScaleDots(const Matrix2& lattice, const SymOp& op, size_t count, ScaledDots& dots) {
   const Matrix2 matrix{op.m11, op.m12, op.m21, op.m22};
-  const double motifFactor = State.Render.MotifFactor;
-  ScaledDots dots{std::vector<double>(count),
-                  std::vector<double>(count),
-                  std::numeric_limits<double>::infinity(),
-                  -std::numeric_limits<double>::infinity(),
-                  std::numeric_limits<double>::infinity(),
-                  -std::numeric_limits<double>::infinity()};
+  dots.x.resize(count);
+  dots.y.resize(count);
   for (size_t l = 0; l < count; ++l) {
-    const Vec2 c =
-        CellToMirroredPlaneWith(lattice, MultiplyTermByTerm(matrix, State.DotCellCoords[l + 1]));
-    dots.x[l] = c.v1 * motifFactor;
-    dots.y[l] = c.v2 * motifFactor;
-    dots.minX = std::min(dots.minX, dots.x[l]);
-    dots.maxX = std::max(dots.maxX, dots.x[l]);
-    dots.minY = std::min(dots.minY, dots.y[l]);
-    dots.maxY = std::max(dots.maxY, dots.y[l]);
+    const Vec2 p = MultiplyTermByTerm(matrix, State.DotCellCoords[l + 1]);
+    dots.x[l] = p.v1;
+    dots.y[l] = p.v2;
   }
-  return dots;
+  const double motifFactor = State.Render.MotifFactor;
+  dots.minX = dots.minY = std::numeric_limits<double>::infinity();
+  dots.maxX = dots.maxY = -std::numeric_limits<double>::infinity();
+  for (size_t l = 0; l < count; ++l) {
+    const Vec2 p{static_cast<float>(dots.x[l]), static_cast<float>(dots.y[l])};
+    const Vec2 c = CellToMirroredPlaneWith(lattice, p);
+    const double x = c.v1 * motifFactor;
+    const double y = c.v2 * motifFactor;
+    dots.x[l] = x;
+    dots.y[l] = y;
+    dots.minX = std::min(dots.minX, x);
+    dots.maxX = std::max(dots.maxX, x);
+    dots.minY = std::min(dots.minY, y);
+    dots.maxY = std::max(dots.maxY, y);
+  }
 }
 
 // The most fractional bits, up to 18, that keep every position within 2^28
@@ -163,9 +175,11 @@ int FixedShift(const ScaledDots& dots) {
   return shift >= 4 ? shift : 0;
 }
 
-// One axis in units; true when every position was whole already.
+// One axis in units, padded with zeros to whole blocks; true when every
+// position was whole already.
 bool ToUnits(const std::vector<double>& positions, int shift, std::vector<int32_t>& units) {
-  units.assign((positions.size() + Block - 1) / Block * Block, 0);
+  units.resize((positions.size() + Block - 1) / Block * Block);
+  std::fill(units.begin() + static_cast<std::ptrdiff_t>(positions.size()), units.end(), 0);
   const double unit = std::ldexp(1.0, shift);
   bool whole = true;
   for (size_t l = 0; l < positions.size(); ++l) {
@@ -177,25 +191,29 @@ bool ToUnits(const std::vector<double>& positions, int shift, std::vector<int32_
   return whole;
 }
 
-FixedDots ToFixed(const ScaledDots& dots) {
-  FixedDots fixed{FixedShift(dots), false, false, {}, {}};
+void ToFixed(const ScaledDots& dots, FixedDots& fixed) {
+  fixed.shift = FixedShift(dots);
   if (fixed.shift != 0) {
     fixed.wholeX = ToUnits(dots.x, fixed.shift, fixed.x);
     fixed.wholeY = ToUnits(dots.y, fixed.shift, fixed.y);
   }
-  return fixed;
 }
 
-PatternDots TransformedDots(const Matrix2& lattice) {
+// The dots of every operation, in arrays that are kept from one rendering to
+// the next: they are sized, and their memory touched, once, not at every
+// rendering.
+const PatternDots& TransformedDots(const Matrix2& lattice) {
+  static PatternDots pattern;
   const size_t count = static_cast<size_t>(std::max<int>(State.DotCount, 0));
-  PatternDots pattern{std::vector<OperationDots>(State.OpCount), std::vector<uint8_t>(count)};
+  pattern.colours.resize(count);
   for (size_t l = 0; l < count; ++l) {
     pattern.colours[l] = static_cast<uint8_t>(State.MotifDots[l + 1].colour & 15);
   }
+  pattern.ops.resize(State.OpCount);
   for (size_t k = 0; k < pattern.ops.size(); ++k) {
     OperationDots& op = pattern.ops[k];
-    op.scaled = ScaleDots(lattice, State.Ops[k + 1], count);
-    op.fixed = ToFixed(op.scaled);
+    ScaleDots(lattice, State.Ops[k + 1], count, op.scaled);
+    ToFixed(op.scaled, op.fixed);
   }
   return pattern;
 }
@@ -205,14 +223,14 @@ bool Overlaps(double low, double high, float cellPosition, int limit) {
   return high + cellPosition > -1.0 && low + cellPosition < limit + 1.0;
 }
 
-// The pixel of one sum d + s as the exact step rounds it, where it can be
-// one of the window's. The double sum rounds the same way unless it fell on
-// a half: were the extended sum a half, or across one, the double sum (whose
-// rounding is coarser on either side of every half) would be that half too.
-// On a half the double sum decides too when it is exact (the rounding error
-// that Knuth's two-sum finds is 0): a real tie, which goes to the even
-// pixel either way. Only a sum just beside a half takes the extended step.
-// Double sums of 2^51 and more, and NaN, come out beyond 16 bits.
+// The pixel of d + s as the exact step rounds it; false beyond 16 bits. The
+// double sum rounds to the same pixel unless it is a half itself: the
+// extended sum rounds otherwise only when the real sum lies so close to a
+// half that the double sum, rounded more coarsely on either side of it, falls
+// on that half. On a half the double sum still decides when it is exact (the
+// rounding error that Knuth's two-sum finds is 0): a real tie, which both
+// send to the even pixel. Only a sum just beside a half takes the extended
+// step. Double sums of 2^51 and more, and NaN, come out beyond 16 bits.
 bool ExactPixel(double position, float cellPosition, int& pixel) {
   const double sum = position + cellPosition;
   const double rounded = RoundedDouble(sum);
@@ -234,21 +252,22 @@ bool ExactPixel(double position, float cellPosition, int& pixel) {
 void PutExactDot(const ScaledDots& dots, size_t l, Vec2 s, uint8_t colour, const Clip& clip) {
   int px;
   int py;
-  if (ExactPixel(dots.x[l], s.v1, px) && ExactPixel(dots.y[l], s.v2, py) && Holds(clip, px, py)) {
-    clip.corner[(py - clip.top) * ScreenWidth + (px - clip.left)] = colour;
+  if (ExactPixel(dots.x[l], s.v1, px) && ExactPixel(dots.y[l], s.v2, py)) {
+    PutClipped(clip, px, py, colour);
   }
 }
 
 // One axis of an operation at one cell, for dot positions d in units: the
 // sum g = d + offset lands on the clip's pixel g >> shift when 0 <= g <=
-// last, and lies within band units of a half pixel when
-// ((g + band) & mask) < 2 band + 1.
+// last, that is on the window's pixel first + (g >> shift), and lies within
+// band units of a half pixel when ((g + band) & mask) < 2 band + 1.
 struct AxisPlacement {
   int32_t offset;  // the cell position in units, plus half a pixel, less the clip's first pixel
   int32_t last;
   int32_t mask;
   int32_t band;
   int32_t width;  // 2 band + 1
+  int first;
 };
 
 struct Placement {
@@ -268,7 +287,11 @@ bool PlaceAxis(float cell, int shift, bool wholeDots, int first, int last, AxisP
   const double rounded = RoundedDouble(scaled);
   const int32_t band = wholeDots && rounded == scaled ? 0 : 1;
   axis = AxisPlacement{static_cast<int32_t>(rounded) + unit / 2 - first * unit,
-                       (last - first + 1) * unit - 1, unit - 1, band, 2 * band + 1};
+                       (last - first + 1) * unit - 1,
+                       unit - 1,
+                       band,
+                       2 * band + 1,
+                       first};
   return true;
 }
 
@@ -284,28 +307,45 @@ ORN_ALWAYS_INLINE int32_t HalfDistance(int32_t sum, const AxisPlacement& axis) {
   return ((sum + axis.band) & axis.mask) - axis.width;
 }
 
-bool NearAHalf(const FixedDots& fixed, size_t l, const Placement& at) {
-  return (HalfDistance(fixed.x[l] + at.x.offset, at.x) |
-          HalfDistance(fixed.y[l] + at.y.offset, at.y)) < 0;
+// The window's pixel along one axis of a dot near a half: the block loop's
+// pixel unless the dot is near a half on this axis.
+bool NearDotAxisPixel(int32_t units, const AxisPlacement& axis, int shift, double position,
+                      float cellPosition, int& pixel) {
+  const int32_t sum = units + axis.offset;
+  if (HalfDistance(sum, axis) < 0) {
+    return ExactPixel(position, cellPosition, pixel);
+  }
+  pixel = axis.first + (sum >> shift);
+  return true;
 }
 
-// One block of dots: for each its pixel's offset from the clip's corner, or
-// -1 when it lies outside the clip or near a half. Negative when a dot of the
-// block is near a half.
-ORN_ALWAYS_INLINE int32_t PlaceBlock(const int32_t* x, const int32_t* y, const Placement& at,
-                                     int32_t* index) {
-  int32_t near = 0;
+void PutNearDot(const OperationDots& op, size_t l, const Placement& at, Vec2 s, uint8_t colour,
+                const Clip& clip) {
+  int px;
+  int py;
+  if (NearDotAxisPixel(op.fixed.x[l], at.x, at.shift, op.scaled.x[l], s.v1, px) &&
+      NearDotAxisPixel(op.fixed.y[l], at.y, at.shift, op.scaled.y[l], s.v2, py)) {
+    PutClipped(clip, px, py, colour);
+  }
+}
+
+// What the block loop makes of a dot: its pixel's offset from the clip's
+// corner, below NearMark; with NearMark flipped in when the dot is near a
+// half; Outside when it lies outside the clip and is not near.
+constexpr uint32_t NearMark = uint32_t{1} << 30;
+constexpr uint32_t Outside = ~uint32_t{0};
+
+ORN_ALWAYS_INLINE void PlaceBlock(const int32_t* x, const int32_t* y, const Placement& at,
+                                  uint32_t* index) {
   for (int l = 0; l < Block; ++l) {
     const int32_t gx = x[l] + at.x.offset;
     const int32_t gy = y[l] + at.y.offset;
-    const int32_t halves = HalfDistance(gx, at.x) | HalfDistance(gy, at.y);
-    const int32_t passed = (gx | gy | (at.x.last - gx) | (at.y.last - gy) | halves) >> 31;
+    const int32_t outside = (gx | gy | (at.x.last - gx) | (at.y.last - gy)) >> 31;
+    const int32_t near = (HalfDistance(gx, at.x) | HalfDistance(gy, at.y)) >> 31;
     const uint32_t pixel =
         static_cast<uint32_t>(gy >> at.shift) * ScreenWidth + static_cast<uint32_t>(gx >> at.shift);
-    index[l] = static_cast<int32_t>(pixel) | passed;
-    near |= halves;
+    index[l] = (pixel | static_cast<uint32_t>(outside)) ^ (static_cast<uint32_t>(near) & NearMark);
   }
-  return near;
 }
 
 // Why a dot that is not near a half lands where the exact step puts it. The
@@ -336,15 +376,15 @@ ORN_VECTOR_CLONES void DrawFixedDots(const OperationDots& op, const std::vector<
   const size_t count = colours.size();
   uint8_t* const corner = clip.corner;  // held: a byte store might alias the clip
   for (size_t first = 0; first < count; first += Block) {
-    int32_t index[Block];
-    const bool near = PlaceBlock(&op.fixed.x[first], &op.fixed.y[first], at, index) < 0;
+    uint32_t index[Block];
+    PlaceBlock(&op.fixed.x[first], &op.fixed.y[first], at, index);
     const size_t n = std::min<size_t>(Block, count - first);
     const uint8_t* colour = &colours[first];
     for (size_t l = 0; l < n; ++l) {
-      if (index[l] >= 0) {
+      if (index[l] < NearMark) {
         corner[index[l]] = colour[l];
-      } else if (near && NearAHalf(op.fixed, first + l, at)) {
-        PutExactDot(op.scaled, first + l, s, colour[l], clip);
+      } else if (index[l] != Outside) {
+        PutNearDot(op, first + l, at, s, colour[l], clip);
       }
     }
   }
@@ -423,7 +463,7 @@ void DrawDots(bool escaped) {
     return;
   }
   const Matrix2 lattice = LatticeMatrix();
-  const PatternDots pattern = TransformedDots(lattice);
+  const PatternDots& pattern = TransformedDots(lattice);
   if (escaped || !DrawReachingCells(lattice, pattern)) {
     // After Escape the bottom-right cell of the range is drawn as the last
     // one (it puts nothing when it lies outside the window).
@@ -455,8 +495,7 @@ void DrawGridCell(int i, int j, const Matrix2& lattice) {
 // the cells passed over would draw nothing, and the XOR of the others is
 // unchanged. The keyboard is looked at once per column drawn.
 bool DrawGridCells(const Matrix2& lattice) {
-  const Footprint corners = {ReachPart{Vec2{0, 0}, 0, 0, 0, 0},
-                             ReachPart{Vec2{1, 0}, 0, 0, 0, 0},
+  const Footprint corners = {ReachPart{Vec2{0, 0}, 0, 0, 0, 0}, ReachPart{Vec2{1, 0}, 0, 0, 0, 0},
                              ReachPart{Vec2{0, 1}, 0, 0, 0, 0}};
   const WindowReach reach = FindWindowReach(lattice, {corners});
   const CellSpan columns = ReachedColumns(reach);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
+#include "platform/host_internal.h"
 #include "reference_renderer.h"
 
 namespace {
@@ -279,6 +281,31 @@ TEST_F(RendererTest, DrawsNothingOutsideThePatternWindow) {
   }
 }
 
+// In a headless run that ends when idle, without a pointer: the dots of 2500
+// cells that reach the window (their two dots lie on both sides of it) but
+// put no pixel into it. Exits 7 when all of them were looked at.
+void DrawCellsThatPutNothingUntilIdle() {
+  std::string error;
+  InstallHost(MakeHeadlessHost("", true, error));
+  InitGraph();
+  HeadlessSetPointerAvailable(false);
+  State.Render = RenderSettings{1, 1000, 0, 49, 0, 49};
+  State.DotCount = 2;
+  State.MotifDots[1] = MotifDot{-127, 0, 4};
+  State.MotifDots[2] = MotifDot{127, 0, 4};
+  ComputeDotCellCoords();
+  SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
+  const uint32_t before = HeadlessNowMs();
+  DrawPatternDots();
+  std::exit(HeadlessNowMs() - before == 2500 ? 7 : 8);
+}
+
+TEST_F(RendererTest, EveryCellDrawnCountsAsDrawingForTheHost) {
+  // Many looks at the keyboard with nothing drawn between them are a program
+  // waiting for a key; a cell drawn is work, whether it puts pixels or not.
+  EXPECT_EXIT(DrawCellsThatPutNothingUntilIdle(), ::testing::ExitedWithCode(7), "");
+}
+
 TEST_F(RendererTest, SumJustBelowAHalfRoundsDown) {
   // 257.5 - 2^-47 in extended precision rounds to 257; a double would hold
   // it as the tie 257.5 and round to the even 258.
@@ -314,7 +341,8 @@ const Steps Plain{ReferenceComputeDotCellCoords, ReferenceDrawLatticeGrid,
 
 // The pattern window's pixels, row by row, after paper, grid (when drawn)
 // and dots; nothing is drawn outside it (DrawsNothingOutsideThePatternWindow).
-std::vector<uint8_t> Render(const Steps& steps, bool grid = true) {
+// Into a vector the caller keeps, so that its room is taken once.
+void RenderInto(const Steps& steps, bool grid, std::vector<uint8_t>& window) {
   SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
   SetFillColor(Paper);
   Bar(0, 0, PatternRight - PatternLeft, PatternBottom - PatternTop);
@@ -324,12 +352,16 @@ std::vector<uint8_t> Render(const Steps& steps, bool grid = true) {
   }
   steps.dots();
   constexpr int width = PatternRight - PatternLeft + 1;
-  std::vector<uint8_t> window;
-  window.reserve(static_cast<size_t>(width) * (PatternBottom - PatternTop + 1));
+  window.clear();
   for (int y = PatternTop; y <= PatternBottom; ++y) {
     const uint8_t* row = ScreenPixels() + y * ScreenWidth + PatternLeft;
     window.insert(window.end(), row, row + width);
   }
+}
+
+std::vector<uint8_t> Render(const Steps& steps) {
+  std::vector<uint8_t> window;
+  RenderInto(steps, true, window);
   return window;
 }
 
@@ -404,7 +436,7 @@ TEST_F(RendererTest, RangesFarBeyondTheWindowPutThePixelsOfThePlainSteps) {
   const std::vector<FarCase> cases = {
       {"*p6mm*", own, {30, 3, -60, 60, -60, 60}},
       {"*p4gm*", own, {7, 2, -40, 40, -40, 40}},
-      {"*p4*", own, {2.5f, 1, -40, 40, -40, 40}},             // the whole range in the window
+      {"*p4*", own, {2.5f, 1, -40, 40, -40, 40}},              // the whole range in the window
       {"*pg*", {2.2f, 1.1f, 123}, {30, 3, -40, 40, -40, 40}},  // axes 57 degrees apart
       {"*cm*", {1.3f, 0.7f, 75}, {-25, 3, -40, 40, -40, 40}},  // turned over
       {"*p3m1*", own, {30, -3, -30, 50, -50, 30}},
@@ -575,6 +607,8 @@ TEST_F(RendererTest, FastRendererPutsThePixelsOfThePlainStepsOnRandomScenes) {
   const std::vector<GroupData> groups = ShippedGroups();
   SceneRandom random(11);
   constexpr int Scenes = 30000;
+  std::vector<uint8_t> fast;
+  std::vector<uint8_t> plain;
   for (int scene = 0; scene < Scenes; ++scene) {
     std::vector<SymOp> ops;
     if (random.Chance(60)) {
@@ -591,7 +625,9 @@ TEST_F(RendererTest, FastRendererPutsThePixelsOfThePlainStepsOnRandomScenes) {
     SetRandomRange(random);
     SetRandomMotif(random, random.Chance(5));
     const bool grid = random.Chance(10);
-    if (Render(Fast, grid) != Render(Plain, grid)) {
+    RenderInto(Fast, grid, fast);
+    RenderInto(Plain, grid, plain);
+    if (fast != plain) {
       FAIL() << "scene " << scene << ": " << DescribeScene();
     }
   }
