@@ -78,14 +78,16 @@ struct Clip {
 // screen, seen by the host at the next look at the keyboard.
 Clip OpenClip() {
   const ViewportRows rows = OpenViewportRows();
-  Clip clip{rows.corner, static_cast<int>(std::max(rows.left, 0LL)),
-            static_cast<int>(std::max(rows.top, 0LL)),
-            static_cast<int>(std::min(rows.right, static_cast<long long>(WindowMaxX))),
-            static_cast<int>(std::min(rows.bottom, static_cast<long long>(WindowMaxY)))};
-  if (clip.left <= clip.right && clip.top <= clip.bottom) {
-    clip.corner += (clip.top - rows.top) * ScreenWidth + (clip.left - rows.left);
+  const long long left = std::max(rows.left, 0LL);
+  const long long top = std::max(rows.top, 0LL);
+  const long long right = std::min(rows.right, static_cast<long long>(WindowMaxX));
+  const long long bottom = std::min(rows.bottom, static_cast<long long>(WindowMaxY));
+  if (right < left || bottom < top) {
+    return Clip{rows.corner, 0, 0, -1, -1};
   }
-  return clip;
+  return Clip{rows.corner + (top - rows.top) * ScreenWidth + (left - rows.left),
+              static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+              static_cast<int>(bottom)};
 }
 
 // Puts a colour on pixel (x, y) of the window when the clip holds it.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -409,6 +410,35 @@ TEST_F(RendererTest, FastRendererPutsThePixelsOfThePlainSteps) {
       }
       ASSERT_TRUE(fast == reference);
     }
+  }
+}
+
+TEST_F(RendererTest, DotsClipToAViewportPartlyOrWhollyOffTheScreen) {
+  // The dots go into the viewport in force, inside both the window's 513 x 417
+  // pixels and the screen, where the plain steps put them.
+  LoadGroupFrom(std::string(ORN_SOURCE_DIR) + "/system/tilmap.dat", "*p6mm*");
+  SetScene({30, 3, -2, 8, -2, 8});
+  FillMotif(200, 5);
+  // The window's size with its corner moved, and one whose part on the
+  // screen lies 2^31 pixels beyond its corner.
+  constexpr int Width = PatternRight - PatternLeft;
+  constexpr int Height = PatternBottom - PatternTop;
+  const int viewports[][4] = {{-200, -100, -200 + Width, -100 + Height},
+                              {400, 300, 400 + Width, 300 + Height},
+                              {700, 0, 700 + Width, Height},
+                              {-600, 20, -600 + Width, 20 + Height},
+                              {INT_MIN, 0, 100, 100}};
+  for (const auto& v : viewports) {
+    SCOPED_TRACE(std::to_string(v[0]) + "," + std::to_string(v[1]));
+    std::vector<std::vector<uint8_t>> screens;
+    for (const Steps& steps : {Fast, Plain}) {
+      InitGraph();
+      SetViewport(v[0], v[1], v[2], v[3]);
+      steps.compute();
+      steps.dots();
+      screens.emplace_back(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
+    }
+    EXPECT_TRUE(screens[0] == screens[1]);
   }
 }
 
