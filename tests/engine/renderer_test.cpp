@@ -340,10 +340,9 @@ const Steps Fast{ComputeDotCellCoords, [] { DrawLatticeGrid(); }, DrawPatternDot
 const Steps Plain{ReferenceComputeDotCellCoords, ReferenceDrawLatticeGrid,
                   ReferenceDrawPatternDots};
 
-// The pattern window's pixels, row by row, after paper, grid (when drawn)
-// and dots; nothing is drawn outside it (DrawsNothingOutsideThePatternWindow).
-// Into a vector the caller keeps, so that its room is taken once.
-void RenderInto(const Steps& steps, bool grid, std::vector<uint8_t>& window) {
+// The screen after paper, grid (when drawn) and dots, into a vector the
+// caller keeps, so that its room is taken once.
+void RenderInto(const Steps& steps, bool grid, std::vector<uint8_t>& screen) {
   SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
   SetFillColor(Paper);
   Bar(0, 0, PatternRight - PatternLeft, PatternBottom - PatternTop);
@@ -352,18 +351,13 @@ void RenderInto(const Steps& steps, bool grid, std::vector<uint8_t>& window) {
     steps.grid();
   }
   steps.dots();
-  constexpr int width = PatternRight - PatternLeft + 1;
-  window.clear();
-  for (int y = PatternTop; y <= PatternBottom; ++y) {
-    const uint8_t* row = ScreenPixels() + y * ScreenWidth + PatternLeft;
-    window.insert(window.end(), row, row + width);
-  }
+  screen.assign(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
 }
 
 std::vector<uint8_t> Render(const Steps& steps) {
-  std::vector<uint8_t> window;
-  RenderInto(steps, true, window);
-  return window;
+  std::vector<uint8_t> screen;
+  RenderInto(steps, true, screen);
+  return screen;
 }
 
 struct Scene {
@@ -466,7 +460,7 @@ TEST_F(RendererTest, RangesFarBeyondTheWindowPutThePixelsOfThePlainSteps) {
   const std::vector<FarCase> cases = {
       {"*p6mm*", own, {30, 3, -60, 60, -60, 60}},
       {"*p4gm*", own, {7, 2, -40, 40, -40, 40}},
-      {"*p4*", own, {2.5f, 1, -40, 40, -40, 40}},              // the whole range in the window
+      {"*p4*", own, {2.5f, 1, -40, 40, -40, 40}},             // the whole range in the window
       {"*pg*", {2.2f, 1.1f, 123}, {30, 3, -40, 40, -40, 40}},  // axes 57 degrees apart
       {"*cm*", {1.3f, 0.7f, 75}, {-25, 3, -40, 40, -40, 40}},  // turned over
       {"*p3m1*", own, {30, -3, -30, 50, -50, 30}},
