@@ -298,6 +298,18 @@ void PutPixel(int x, int y, int colour) {
   }
 }
 
+ViewportRows OpenViewportRows() {
+  ++gVersion;
+  ViewportRows rows{gScreen, static_cast<long long>(g.clipLeft) - g.originX,
+                    static_cast<long long>(g.clipTop) - g.originY,
+                    static_cast<long long>(g.clipRight) - g.originX,
+                    static_cast<long long>(g.clipBottom) - g.originY};
+  if (rows.left <= rows.right && rows.top <= rows.bottom) {
+    rows.corner += g.clipTop * ScreenWidth + g.clipLeft;
+  }
+  return rows;
+}
+
 int GetPixel(int x, int y) {
   const long long sx = static_cast<long long>(x) + g.originX;
   const long long sy = static_cast<long long>(y) + g.originY;

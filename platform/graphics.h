@@ -43,6 +43,19 @@ void FloodFill(int x, int y, int border);
 void PutPixel(int x, int y, int colour);
 int GetPixel(int x, int y);  // 0 outside the viewport
 
+// For a loop that puts many pixels itself: the part of the viewport that lies
+// on the screen, as screen rows. Viewport pixel (x, y), left <= x <= right and
+// top <= y <= bottom, is corner[(y - top) * ScreenWidth + x - left]; there is
+// no part when right < left or bottom < top (corner is then not to be used).
+// Taking it counts as one change of the screen for every pixel written
+// through it until the next call of the host (a poll or a wait): take it
+// again after one.
+struct ViewportRows {
+  uint8_t* corner;
+  long long left, top, right, bottom;  // beyond int for viewports far beyond the screen
+};
+ViewportRows OpenViewportRows();
+
 // Text in the 8 x 8 font, top-left corner at (x, y), every character 8 pixels
 // wide; only glyph pixels are set, in the drawing colour (always copy mode).
 // The printable ASCII characters and code 21 (the section sign) have glyphs.

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
+#include "platform/host_internal.h"
 #include "reference_renderer.h"
 
 namespace {
@@ -279,6 +282,31 @@ TEST_F(RendererTest, DrawsNothingOutsideThePatternWindow) {
   }
 }
 
+// In a headless run that ends when idle, without a pointer: the dots of 2500
+// cells that reach the window (their two dots lie on both sides of it) but
+// put no pixel into it. Exits 7 when all of them were looked at.
+void DrawCellsThatPutNothingUntilIdle() {
+  std::string error;
+  InstallHost(MakeHeadlessHost("", true, error));
+  InitGraph();
+  HeadlessSetPointerAvailable(false);
+  State.Render = RenderSettings{1, 1000, 0, 49, 0, 49};
+  State.DotCount = 2;
+  State.MotifDots[1] = MotifDot{-127, 0, 4};
+  State.MotifDots[2] = MotifDot{127, 0, 4};
+  ComputeDotCellCoords();
+  SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
+  const uint32_t before = HeadlessNowMs();
+  DrawPatternDots();
+  std::exit(HeadlessNowMs() - before == 2500 ? 7 : 8);
+}
+
+TEST_F(RendererTest, EveryCellDrawnCountsAsDrawingForTheHost) {
+  // Many looks at the keyboard with nothing drawn between them are a program
+  // waiting for a key; a cell drawn is work, whether it puts pixels or not.
+  EXPECT_EXIT(DrawCellsThatPutNothingUntilIdle(), ::testing::ExitedWithCode(7), "");
+}
+
 TEST_F(RendererTest, SumJustBelowAHalfRoundsDown) {
   // 257.5 - 2^-47 in extended precision rounds to 257; a double would hold
   // it as the tie 257.5 and round to the even 258.
@@ -312,15 +340,24 @@ const Steps Fast{ComputeDotCellCoords, [] { DrawLatticeGrid(); }, DrawPatternDot
 const Steps Plain{ReferenceComputeDotCellCoords, ReferenceDrawLatticeGrid,
                   ReferenceDrawPatternDots};
 
-// The screen after paper, grid and dots.
-std::vector<uint8_t> Render(const Steps& steps) {
+// The screen after paper, grid (when drawn) and dots, into a vector the
+// caller keeps, so that its room is taken once.
+void RenderInto(const Steps& steps, bool grid, std::vector<uint8_t>& screen) {
   SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
   SetFillColor(Paper);
   Bar(0, 0, PatternRight - PatternLeft, PatternBottom - PatternTop);
   steps.compute();
-  steps.grid();
+  if (grid) {
+    steps.grid();
+  }
   steps.dots();
-  return std::vector<uint8_t>(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
+  screen.assign(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
+}
+
+std::vector<uint8_t> Render(const Steps& steps) {
+  std::vector<uint8_t> screen;
+  RenderInto(steps, true, screen);
+  return screen;
 }
 
 struct Scene {
@@ -370,6 +407,35 @@ TEST_F(RendererTest, FastRendererPutsThePixelsOfThePlainSteps) {
   }
 }
 
+TEST_F(RendererTest, DotsClipToAViewportPartlyOrWhollyOffTheScreen) {
+  // The dots go into the viewport in force, inside both the window's 513 x 417
+  // pixels and the screen, where the plain steps put them.
+  LoadGroupFrom(std::string(ORN_SOURCE_DIR) + "/system/tilmap.dat", "*p6mm*");
+  SetScene({30, 3, -2, 8, -2, 8});
+  FillMotif(200, 5);
+  // The window's size with its corner moved, and one whose part on the
+  // screen lies 2^31 pixels beyond its corner.
+  constexpr int Width = PatternRight - PatternLeft;
+  constexpr int Height = PatternBottom - PatternTop;
+  const int viewports[][4] = {{-200, -100, -200 + Width, -100 + Height},
+                              {400, 300, 400 + Width, 300 + Height},
+                              {700, 0, 700 + Width, Height},
+                              {-600, 20, -600 + Width, 20 + Height},
+                              {INT_MIN, 0, 100, 100}};
+  for (const auto& v : viewports) {
+    SCOPED_TRACE(std::to_string(v[0]) + "," + std::to_string(v[1]));
+    std::vector<std::vector<uint8_t>> screens;
+    for (const Steps& steps : {Fast, Plain}) {
+      InitGraph();
+      SetViewport(v[0], v[1], v[2], v[3]);
+      steps.compute();
+      steps.dots();
+      screens.emplace_back(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
+    }
+    EXPECT_TRUE(screens[0] == screens[1]);
+  }
+}
+
 TEST_F(RendererTest, FastRendererRoundsTiesAsThePlainSteps) {
   // Half a pixel per motif unit along the first axis: every odd x is a tie.
   State.Render = RenderSettings{50, 1, -3, 3, 0, 0};
@@ -414,6 +480,180 @@ TEST_F(RendererTest, RangesFarBeyondTheWindowPutThePixelsOfThePlainSteps) {
     SetScene(c.scene);
     FillMotif(8, static_cast<uint32_t>(n + 1));
     ASSERT_TRUE(Render(Fast) == Render(Plain));
+  }
+}
+
+// The random scenes' generator (splitmix64): the same scenes on every platform.
+class SceneRandom {
+ public:
+  explicit SceneRandom(uint64_t seed) : state_(seed) {}
+
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+  }
+  int Int(int low, int high) {
+    return low + static_cast<int>(Next() % static_cast<uint64_t>(high - low + 1));
+  }
+  float Real(double low, double high) {
+    return static_cast<float>(low + (high - low) * static_cast<double>(Next() >> 11) * 0x1p-53);
+  }
+  bool Chance(int percent) { return Int(1, 100) <= percent; }
+  template <typename T>
+  T Pick(const std::vector<T>& choices) {
+    return choices[static_cast<size_t>(Int(0, static_cast<int>(choices.size()) - 1))];
+  }
+
+ private:
+  uint64_t state_;
+};
+
+struct GroupData {
+  LatticeParams lattice;
+  std::vector<SymOp> ops;
+};
+
+std::vector<GroupData> ShippedGroups() {
+  std::vector<GroupData> groups;
+  for (int g = 1; g <= GroupCount; ++g) {
+    LoadGroupFrom(std::string(ORN_SOURCE_DIR) + "/system/tilmap.dat", GroupKey(g));
+    groups.push_back(
+        {State.Lattice, std::vector<SymOp>(State.Ops + 1, State.Ops + 1 + State.OpCount)});
+  }
+  return groups;
+}
+
+// Mostly the entries of the shipped operations; now and then any single.
+float OperationEntry(SceneRandom& random, const std::vector<float>& usual) {
+  return random.Chance(85) ? random.Pick(usual) : random.Real(-2, 2);
+}
+
+std::vector<SymOp> RandomOperations(SceneRandom& random) {
+  const std::vector<float> matrix = {-1, 0, 1, 0.5f, -0.5f};
+  const std::vector<float> translation = {0, 0, 0.5f, -0.5f, 1.0f / 3, 2.0f / 3, 1, -1};
+  std::vector<SymOp> ops(static_cast<size_t>(random.Chance(90) ? random.Int(1, 6) : MaxOps));
+  for (SymOp& op : ops) {
+    op = SymOp{OperationEntry(random, matrix),      OperationEntry(random, matrix),
+               OperationEntry(random, matrix),      OperationEntry(random, matrix),
+               OperationEntry(random, translation), OperationEntry(random, translation)};
+  }
+  return ops;
+}
+
+LatticeParams RandomLattice(SceneRandom& random) {
+  const std::vector<float> sides = {1, 1, 1.8f, 1.4f, 1.6f, 0.7f, 2, 0.5f};
+  const std::vector<float> angles = {60, 90, 75, 120, 45, 30};
+  const auto side = [&] { return random.Chance(70) ? random.Pick(sides) : random.Real(0.05, 3); };
+  const float a = side();
+  const float b = side();
+  return LatticeParams{random.Chance(3) ? -a : a, b,
+                       random.Chance(75) ? random.Pick(angles) : random.Real(0, 180)};
+}
+
+// Grid and motif factors: mostly pairs that put many dots exactly or nearly
+// on half pixels (3 and 30: 0.9 pixels a motif unit; 1 and 50: half a pixel),
+// either turned over, then any others.
+void SetRandomFactors(SceneRandom& random) {
+  const std::vector<std::pair<float, float>> halving = {
+      {30, 3}, {50, 1}, {25, 2}, {100, 0.5f}, {20, 2.5f}, {10, 5}, {40, 1.25f}, {60, 1.5f}};
+  std::pair<float, float> factors =
+      random.Chance(70) ? random.Pick(halving)
+                        : std::pair<float, float>{random.Real(0.5, 150), random.Real(0.1, 8)};
+  if (random.Chance(15)) {
+    factors.first = -factors.first;
+  }
+  if (random.Chance(15)) {
+    factors.second = -factors.second;
+  }
+  State.Render.GridFactor = factors.first;
+  State.Render.MotifFactor = factors.second;
+}
+
+// One to four cells near the window (or none), or now and then far out: on a tiny grid
+// factor, with huge factors, or beyond 16 bits.
+void SetRandomRange(SceneRandom& random) {
+  int left = random.Int(-4, 8);
+  int top = random.Int(-4, 8);
+  if (random.Chance(8)) {
+    const int extreme = random.Int(0, 3);
+    left = random.Pick(std::vector<int>{-32768, 32764, 20000, -20000, random.Int(-32768, 32764)});
+    top = random.Int(-32768, 32764);
+    if (extreme == 0) {
+      State.Render.GridFactor = random.Pick(std::vector<float>{0.011f, 0.001f, 0, -0.002f});
+      State.Render.MotifFactor = random.Real(10, 2000);
+    } else if (extreme == 1) {
+      State.Render.GridFactor = random.Pick(std::vector<float>{3e6f, 1e10f, 1e20f});
+      State.Render.MotifFactor = random.Pick(std::vector<float>{1e10f, 3e4f, 1e30f});
+    }
+  }
+  State.Render.CellLeft = static_cast<int16_t>(left);
+  State.Render.CellRight =
+      static_cast<int16_t>(std::clamp(left + random.Int(-1, 1), -32768, 32767));
+  State.Render.CellTop = static_cast<int16_t>(top);
+  State.Render.CellBottom =
+      static_cast<int16_t>(std::clamp(top + random.Int(-1, 1), -32768, 32767));
+}
+
+// A small motif, now and then a larger one: any signed 8-bit dots, or the
+// editor's multiples of 5, which the 0.9-pixel steps put on halves; colours
+// beyond 15 too.
+void SetRandomMotif(SceneRandom& random, bool large) {
+  const bool fives = random.Chance(50);
+  State.DotCount = static_cast<int16_t>(large ? random.Int(40, 200) : random.Int(1, 6));
+  for (int l = 1; l <= State.DotCount; ++l) {
+    const auto coordinate = [&] {
+      return static_cast<int8_t>(fives ? 5 * random.Int(0, 19) : random.Int(-128, 127));
+    };
+    const int8_t x = coordinate();
+    const int8_t y = coordinate();
+    State.MotifDots[l] = MotifDot{x, y, static_cast<int8_t>(random.Int(-128, 127))};
+  }
+}
+
+std::string DescribeScene() {
+  std::string text =
+      "lattice " + std::to_string(State.Lattice.a) + " " + std::to_string(State.Lattice.b) + " " +
+      std::to_string(State.Lattice.gamma) + ", factors " + std::to_string(State.Render.GridFactor) +
+      " " + std::to_string(State.Render.MotifFactor) + ", cells " +
+      std::to_string(State.Render.CellLeft) + ".." + std::to_string(State.Render.CellRight) +
+      " x " + std::to_string(State.Render.CellTop) + ".." +
+      std::to_string(State.Render.CellBottom) + ", " + std::to_string(State.OpCount) +
+      " operations, " + std::to_string(State.DotCount) + " dots";
+  return text;
+}
+
+TEST_F(RendererTest, FastRendererPutsThePixelsOfThePlainStepsOnRandomScenes) {
+  // Shipped groups on their own lattices or random ones, and random sets of
+  // operations; factors that put dots on and beside half pixels; ranges near
+  // the window and far out. Each scene draws the grid now and then too.
+  const std::vector<GroupData> groups = ShippedGroups();
+  SceneRandom random(11);
+  constexpr int Scenes = 30000;
+  std::vector<uint8_t> fast;
+  std::vector<uint8_t> plain;
+  for (int scene = 0; scene < Scenes; ++scene) {
+    std::vector<SymOp> ops;
+    if (random.Chance(60)) {
+      const GroupData& group = groups[static_cast<size_t>(random.Int(0, GroupCount - 1))];
+      ops = group.ops;
+      State.Lattice = random.Chance(50) ? group.lattice : RandomLattice(random);
+    } else {
+      ops = RandomOperations(random);
+      State.Lattice = RandomLattice(random);
+    }
+    State.OpCount = static_cast<uint8_t>(ops.size());
+    std::copy(ops.begin(), ops.end(), State.Ops + 1);
+    SetRandomFactors(random);
+    SetRandomRange(random);
+    SetRandomMotif(random, random.Chance(5));
+    const bool grid = random.Chance(10);
+    RenderInto(Fast, grid, fast);
+    RenderInto(Plain, grid, plain);
+    if (fast != plain) {
+      FAIL() << "scene " << scene << ": " << DescribeScene();
+    }
   }
 }
 

@@ -175,6 +175,34 @@ TEST_F(GraphicsTest, ViewportMayReachPastTheScreen) {
   EXPECT_EQ(GetPixel(0, 455), 0);
 }
 
+TEST_F(GraphicsTest, ViewportRowsAreThePartOfTheViewportOnTheScreen) {
+  struct RowsCase {
+    int x1, y1, x2, y2;                  // the viewport
+    long long left, top, right, bottom;  // its part on the screen, viewport coordinates
+    int screenX, screenY;                // where that part's corner lies
+  };
+  const RowsCase cases[] = {
+      {116, 34, 628, 450, 0, 0, 512, 416, 116, 34},
+      {-20, -5, 30, 700, 20, 5, 50, 484, 0, 0},
+      {600, 470, 800, 900, 0, 0, 39, 9, 600, 470},
+      {INT_MIN, 10, 5, 20, -static_cast<long long>(INT_MIN), 0, 5 - static_cast<long long>(INT_MIN),
+       10, 0, 10},
+  };
+  for (const RowsCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x1) + "," + std::to_string(c.y1));
+    SetViewport(c.x1, c.y1, c.x2, c.y2);
+    const ViewportRows rows = OpenViewportRows();
+    EXPECT_EQ(rows.left, c.left);
+    EXPECT_EQ(rows.top, c.top);
+    EXPECT_EQ(rows.right, c.right);
+    EXPECT_EQ(rows.bottom, c.bottom);
+    EXPECT_EQ(rows.corner, ScreenPixels() + c.screenY * ScreenWidth + c.screenX);
+  }
+  SetViewport(700, 10, 800, 20);  // wholly beside the screen: no part
+  const ViewportRows none = OpenViewportRows();
+  EXPECT_LT(none.right, none.left);
+}
+
 TEST_F(GraphicsTest, LinesIncludeBothEndsAndAreTheSameEitherWay) {
   const int cases[][4] = {{3, 4, 3, 4},    {0, 0, 10, 0}, {0, 0, 0, 10}, {0, 0, 10, 10},
                           {0, 10, 10, 0},  {0, 0, 10, 3}, {2, 1, 5, 12}, {20, 7, 1, 2},
@@ -529,6 +557,7 @@ TEST_F(GraphicsTest, EveryDrawingOperationMovesTheVersion) {
       {"pixel", [] { PutPixel(1, 1, 2); }},
       {"text", [] { OutTextXY(0, 0, "x"); }},
       {"image", [&block] { PutImage(10, 10, block.data(), CopyPut); }},
+      {"viewport rows", [] { OpenViewportRows(); }},
   };
   for (const auto& [name, draw] : cases) {
     const uint32_t version = ScreenVersion();
