@@ -54,7 +54,6 @@ std::string GroupKey(int group);  // "*" + symbol + "*"
 struct ProgramState {
   std::string MotifName;
   RenderSettings Render;
-  bool EditorOpen;
   uint8_t DrawColour;
   uint8_t ShownMinute;
   uint8_t PaperColour;

@@ -233,7 +233,6 @@ void RemoveDotsAt(int x, int y) {
 }  // namespace
 
 void SetDrawingViewport() {
-  State.EditorOpen = true;
   HideMouse();
   SetViewport(FieldLeft, FieldTop, FieldLeft + Cells * CellSize, FieldTop + Cells * CellSize);
   ShowMouse();
@@ -280,7 +279,6 @@ void RunMotifEditor() {
     }
   }
   SetFullViewport();
-  State.EditorOpen = false;
 }
 
 void ShowDotCount() {

@@ -173,6 +173,8 @@ void SetViewport(int x1, int y1, int x2, int y2) {
   g.currentY = 0;
 }
 
+Viewport GetViewport() { return {g.originX, g.originY, g.clipRight, g.clipBottom}; }
+
 void ClearViewport() {
   FillScreenRect(g.clipLeft, g.clipTop, g.clipRight, g.clipBottom, 0);
   g.currentX = 0;

@@ -159,7 +159,6 @@ void Store(Setting setting, const Value& value) {
 }
 
 void SetStartValues() {
-  State.EditorOpen = false;
   State.DrawColour = 15;
   State.ShownMinute = 100;  // no real minute: the clock draws at its first update
   for (int i = 1; i <= MaxDots; ++i) {

@@ -4,7 +4,6 @@
 #include "shell/mainscreen.h"
 
 #include "engine/state.h"
-#include "motif/editor.h"
 #include "mouse/mouse.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -116,13 +115,14 @@ void UpdateClock() {
   if (now.minute == State.ShownMinute) {
     return;
   }
+  // Drawn in the full screen from whatever view waits for a click (the main
+  // screen or the motif editor), which gets its own viewport back.
+  const Viewport found = GetViewport();
   SetFullViewport();
   State.ShownMinute = static_cast<uint8_t>(now.minute);
   DrawPanel(5, 73, 80, 20, 1, 11, 0);
   PutCentredText(5, 85, 80, 10, text);
-  if (State.EditorOpen) {
-    SetDrawingViewport();
-  }
+  SetViewport(found.x1, found.y1, found.x2, found.y2);
 }
 
 std::string TwoDigits(int n) {

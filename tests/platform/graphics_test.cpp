@@ -175,6 +175,22 @@ TEST_F(GraphicsTest, ViewportMayReachPastTheScreen) {
   EXPECT_EQ(GetPixel(0, 455), 0);
 }
 
+TEST_F(GraphicsTest, ViewportHandedBackRestoresItsOriginAndClipping) {
+  // A viewport that starts left of the screen and ends below it: the origin
+  // stays where it was given, the far corner comes back clipped.
+  SetViewport(-10, 25, 100, 600);
+  const Viewport found = GetViewport();
+  EXPECT_EQ(found.x1, -10);
+  EXPECT_EQ(found.y1, 25);
+  EXPECT_EQ(found.x2, 100);
+  EXPECT_EQ(found.y2, 479);
+  SetViewport(0, 0, 639, 479);
+  SetViewport(found.x1, found.y1, found.x2, found.y2);
+  SetFillColor(2);
+  Bar(0, 0, 200, 600);
+  EXPECT_EQ(Lit(), Rect(0, 25, 100, 479));
+}
+
 TEST_F(GraphicsTest, LinesIncludeBothEndsAndAreTheSameEitherWay) {
   const int cases[][4] = {{3, 4, 3, 4},    {0, 0, 10, 0}, {0, 0, 0, 10}, {0, 0, 10, 10},
                           {0, 10, 10, 0},  {0, 0, 10, 3}, {2, 1, 5, 12}, {20, 7, 1, 2},

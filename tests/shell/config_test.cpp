@@ -100,7 +100,6 @@ TEST_F(ConfigTest, ShippedFileSetsStartValuesAndSettingsSilently) {
   ReadConfig();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   ExpectShippedSettings();
-  EXPECT_FALSE(State.EditorOpen);
   EXPECT_EQ(State.DrawColour, 15);
   EXPECT_EQ(State.ShownMinute, 100);
   for (int i = 1; i <= MaxDots; ++i) {

@@ -137,6 +137,24 @@ TEST_F(MainScreenTest, ClockShowsHoursAndMinutesInTheFullScreen) {
   }
 }
 
+TEST_F(MainScreenTest, ClockGivesBackTheViewportItFound) {
+  // The motif editor's field, the title band, and the full screen.
+  const Viewport views[] = {{116, 51, 516, 451}, {101, 1, 537, 13}, {0, 0, 639, 479}};
+  int minute = 0;
+  for (const Viewport& view : views) {
+    SCOPED_TRACE(std::to_string(view.x1) + "," + std::to_string(view.y1));
+    SetClock("09:0" + std::to_string(++minute) + ":00");
+    SetViewport(view.x1, view.y1, view.x2, view.y2);
+    UpdateClock();
+    ASSERT_EQ(State.ShownMinute, minute) << "the clock was drawn";
+    const Viewport after = GetViewport();
+    EXPECT_EQ(after.x1, view.x1);
+    EXPECT_EQ(after.y1, view.y1);
+    EXPECT_EQ(after.x2, view.x2);
+    EXPECT_EQ(after.y2, view.y2);
+  }
+}
+
 TEST_F(MainScreenTest, ClockRedrawsOnlyWhenTheMinuteChanges) {
   State.ShownMinute = 100;
   SetClock("09:05:00");
