@@ -68,6 +68,9 @@ struct ProgramState {
   SymOp Ops[MaxOps + 1];           // 1..OpCount
   std::string PostScriptName;
   bool ColourOutput;
+  // The contact line at the foot of an exported page.
+  std::string ContactEmail;
+  std::string ContactHomepage;
 };
 
 extern ProgramState State;

@@ -21,7 +21,6 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "scenario.h"
-#include "shell/config.h"
 #include "toolkit/messages.h"
 
 namespace {
@@ -95,8 +94,8 @@ class ExportTest : public ScratchDirTest {
     State.CurrentGroup = 16;
     State.MotifName = "STAR";
     State.ColourOutput = true;
-    ContactEmail = "me@host.org";
-    ContactHomepage = "host.org/me";
+    State.ContactEmail = "me@host.org";
+    State.ContactHomepage = "host.org/me";
   }
   void TearDown() override {
     while (KeyPressed()) {

@@ -107,8 +107,8 @@ TEST_F(ConfigTest, ShippedFileSetsStartValuesAndSettingsSilently) {
     ASSERT_EQ(State.MotifDots[i].y, EmptyDotMark) << i;
   }
   EXPECT_EQ(State.MotifDots[7].colour, 5);  // colours are left as they are
-  EXPECT_EQ(ContactEmail, "ornamenta@example.org");
-  EXPECT_EQ(ContactHomepage, "www.example.org/ornamenta");
+  EXPECT_EQ(State.ContactEmail, "ornamenta@example.org");
+  EXPECT_EQ(State.ContactHomepage, "www.example.org/ornamenta");
 }
 
 TEST_F(ConfigTest, KeysInAnyOrderAmongCommentsAndSurroundingText) {
@@ -150,8 +150,8 @@ TEST_F(ConfigTest, KeysInAnyOrderAmongCommentsAndSurroundingText) {
   for (int g = 0; g <= GroupCount; ++g) {
     EXPECT_EQ(State.GridFlags[g], 0) << "group " << g;
   }
-  EXPECT_EQ(ContactEmail, "me@here");
-  EXPECT_EQ(ContactHomepage, "home (page)");
+  EXPECT_EQ(State.ContactEmail, "me@here");
+  EXPECT_EQ(State.ContactHomepage, "home (page)");
 }
 
 TEST_F(ConfigTest, ValuesAreTakenAsWritten) {
@@ -251,7 +251,7 @@ TEST_F(ConfigTest, UnusableKeysKeepShippedValuesWithOneLineEach) {
     EXPECT_NE(errors.find("system\\test.cfg"), std::string::npos) << errors;
     EXPECT_NE(errors.find("\"" + c.named + "\""), std::string::npos) << errors;
     ExpectShippedSettings();
-    EXPECT_EQ(ContactEmail, "x@y");
+    EXPECT_EQ(State.ContactEmail, "x@y");
   }
 }
 
@@ -274,8 +274,8 @@ TEST_F(ConfigTest, MissingFileGivesShippedValuesAndOneLine) {
   EXPECT_EQ(LineCount(errors), 1) << errors;
   EXPECT_NE(errors.find("system\\absent.cfg"), std::string::npos) << errors;
   ExpectShippedSettings();
-  EXPECT_EQ(ContactEmail, "ornamenta@example.org");
-  EXPECT_EQ(ContactHomepage, "www.example.org/ornamenta");
+  EXPECT_EQ(State.ContactEmail, "ornamenta@example.org");
+  EXPECT_EQ(State.ContactHomepage, "www.example.org/ornamenta");
 }
 
 }  // namespace
