@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "reference_renderer.h"
+#include "screen/mainscreen.h"
 
 namespace {
 

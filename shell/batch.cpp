@@ -17,7 +17,6 @@
 
 #include "engine/groupcheck.h"
 #include "engine/groupdb.h"
-#include "engine/renderer.h"
 #include "engine/state.h"
 #include "motif/motiffile.h"
 #include "platform/carefulfile.h"
@@ -27,6 +26,7 @@
 #include "platform/palette.h"
 #include "platform/png.h"
 #include "postscript/export.h"
+#include "screen/mainscreen.h"
 #include "shell/config.h"
 #include "shell/datahome.h"
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/groupdb.h"
-#include "engine/renderer.h"
 #include "engine/state.h"
 #include "motif/editor.h"
 #include "motif/motiffile.h"
@@ -14,7 +13,8 @@
 #include "mouse/mouse.h"
 #include "platform/console.h"
 #include "postscript/export.h"
-#include "shell/mainscreen.h"
+#include "screen/clickwait.h"
+#include "screen/mainscreen.h"
 #include "shell/options.h"
 #include "toolkit/fileselector.h"
 #include "toolkit/messages.h"
@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int ExitCode = 222;
-constexpr char EnterKey = 13;
 
 bool Within(int value, int low, int high) { return value >= low && value <= high; }
 
@@ -106,27 +105,6 @@ void RunCommandLoop() {
     HitTest(x, y, code);
     RunCommand(code);
   } while (code != ExitCode);
-}
-
-void WaitForClick(int& x, int& y, int& buttons) {
-  int state = 0;
-  bool enter = false;
-  do {
-    state = 0;  // the button number in, the state of all buttons out
-    int count = 0;
-    int pressX = 0;
-    int pressY = 0;
-    GetButtonPress(state, count, pressX, pressY);
-    UpdateClock();
-    enter = false;
-    if (KeyPressed()) {
-      enter = ReadKey() == EnterKey;  // every other key is dropped
-    }
-  } while (state == 0 && !enter);
-  buttons = enter ? 2 : state;
-  // The position now, not that of the press: a held button acts where the cursor is.
-  int now = 0;
-  GetMouseState(now, x, y);
 }
 
 void HitTest(int x, int y, int& code) {

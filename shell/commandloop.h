@@ -2,5 +2,4 @@
 // The command loop: wait for a click, map it to a command, run it.
 
 void RunCommandLoop();
-void WaitForClick(int& x, int& y, int& buttons);
 void HitTest(int x, int y, int& code);

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/renderer.h"
 #include "engine/state.h"
 #include "mouse/mouse.h"
 #include "platform/console.h"
+#include "screen/mainscreen.h"
 #include "toolkit/format.h"
 #include "toolkit/messages.h"
 #include "toolkit/panels.h"

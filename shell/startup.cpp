@@ -4,15 +4,14 @@
 #include "shell/startup.h"
 
 #include "engine/groupdb.h"
-#include "engine/renderer.h"
 #include "engine/state.h"
 #include "motif/motiffile.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
+#include "screen/mainscreen.h"
 #include "shell/commandloop.h"
 #include "shell/config.h"
-#include "shell/mainscreen.h"
 
 void StartGraphics() {
   const int driver = DetectGraph();

@@ -20,6 +20,13 @@ namespace {
 
 constexpr int Paper = 15;
 
+// The pattern window filled with paper, its viewport set.
+void LayPaper() {
+  SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
+  SetFillColor(Paper);
+  Bar(0, 0, PatternRight - PatternLeft, PatternBottom - PatternTop);
+}
+
 class RendererTest : public ::testing::Test {
  protected:
   // One identity operation on the unit square lattice, one dot at (50, 20),
@@ -35,6 +42,12 @@ class RendererTest : public ::testing::Test {
     State.Ops[1] = SymOp{1, 0, 0, 1, 0, 0};
     State.DotCount = 1;
     State.MotifDots[1] = MotifDot{50, 20, 4};
+  }
+
+  // The pattern on fresh paper, as the main screen draws it after a command.
+  static void RenderOnPaper() {
+    LayPaper();
+    DrawPattern();
   }
 
   static int Pixel(int x, int y) { return ScreenPixels()[y * ScreenWidth + x]; }
@@ -57,7 +70,7 @@ class RendererTest : public ::testing::Test {
 
 TEST_F(RendererTest, DotLandsWhereTheStepsPutIt) {
   State.Render.CellRight = 1;
-  RenderPattern();
+  RenderOnPaper();
   EXPECT_EQ(Pixel(161, 52), 4);
   EXPECT_EQ(WindowPixel(75, 18), 4);
   EXPECT_EQ(InkInWindow(), (std::vector<std::string>{"45,18:4", "75,18:4"}));
@@ -84,7 +97,7 @@ TEST_F(RendererTest, HalvesOnTheHexagonalLatticeGoWhereTheStoredSinglesPutThem) 
   for (const TieCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.dot.x) + "," + std::to_string(c.dot.y));
     State.MotifDots[1] = c.dot;
-    RenderPattern();
+    RenderOnPaper();
     EXPECT_EQ(InkInWindow(),
               (std::vector<std::string>{std::to_string(c.x) + "," + std::to_string(c.y) + ":4"}));
   }
@@ -125,7 +138,7 @@ TEST_F(RendererTest, LaterCellThenLaterOperationThenLaterDotWins) {
     std::copy(c.ops.begin(), c.ops.end(), State.Ops + 1);
     State.DotCount = static_cast<int16_t>(c.dots.size());
     std::copy(c.dots.begin(), c.dots.end(), State.MotifDots + 1);
-    RenderPattern();
+    RenderOnPaper();
     EXPECT_EQ(WindowPixel(c.winner.x, c.winner.y), c.winner.colour);
   }
 }
@@ -134,7 +147,7 @@ TEST_F(RendererTest, XorGridKeepsThePaperWhereFourLinesMeet) {
   State.GridFlags[1] = 1;
   State.DotCount = 0;
   State.Render = RenderSettings{30, 3, 0, 2, 0, 2};
-  RenderPattern();
+  RenderOnPaper();
   const int inverted = Paper ^ 9;
   for (const int i : {1, 2}) {
     for (const int j : {1, 2}) {
@@ -153,7 +166,7 @@ TEST_F(RendererTest, EscapeDrawsTheBottomRightCellThenStops) {
   State.Render = RenderSettings{30, 3, 0, 2, 0, 2};
   std::string error;
   ASSERT_TRUE(HeadlessFeed("key escape\n", error)) << error;
-  RenderPattern();
+  RenderOnPaper();
   EXPECT_EQ(InkInWindow(), (std::vector<std::string>{"105,78:4"}));
 }
 
@@ -197,7 +210,7 @@ TEST_F(RendererTest, EscapeTypedAheadStopsTheWholeSixteenBitRangeAtOnce) {
   State.Render = RenderSettings{30, 3, -32768, 32767, -32768, 32767};
   std::string error;
   ASSERT_TRUE(HeadlessFeed("key escape\n", error)) << error;
-  RenderPattern();
+  RenderOnPaper();
   EXPECT_TRUE(InkInWindow().empty());
   EXPECT_FALSE(KeyPressed());
 }
@@ -209,7 +222,7 @@ TEST_F(RendererTest, EscapeDuringTheGridEndsItThenDrawsTheBottomRightCell) {
   State.Render = RenderSettings{30, 3, 0, 3, 0, 2};
   std::string error;
   ASSERT_TRUE(HeadlessFeed("wait 2\nkey escape\n", error)) << error;
-  RenderPattern();
+  RenderOnPaper();
   const int inverted = Paper ^ 9;
   EXPECT_EQ(WindowPixel(0, 15), inverted);   // column 0
   EXPECT_EQ(WindowPixel(30, 15), inverted);  // column 1
@@ -222,7 +235,7 @@ TEST_F(RendererTest, OtherKeysAreReadAndDropped) {
   State.Render = RenderSettings{30, 3, 0, 1, 0, 0};
   std::string error;
   ASSERT_TRUE(HeadlessFeed("key a\n", error)) << error;
-  RenderPattern();
+  RenderOnPaper();
   EXPECT_EQ(InkInWindow().size(), 2u);
   EXPECT_FALSE(KeyPressed());
 }
@@ -233,7 +246,7 @@ TEST_F(RendererTest, DegenerateLatticesDrawNeitherDotsNorGrid) {
   for (const LatticeParams lattice : {LatticeParams{0, 1, 90}, LatticeParams{1, 0, 90},
                                       LatticeParams{1, 1, 0}, LatticeParams{0, 0, 0}}) {
     State.Lattice = lattice;
-    RenderPattern();
+    RenderOnPaper();
     EXPECT_TRUE(InkInWindow().empty()) << lattice.a << " " << lattice.b << " " << lattice.gamma;
   }
 }
@@ -245,22 +258,22 @@ TEST_F(RendererTest, PositionsBeyondSixteenBitsNeverWrapIntoTheWindow) {
   for (const int cell : {2184, -2185}) {
     State.Render =
         RenderSettings{30, 3, static_cast<int16_t>(cell), static_cast<int16_t>(cell), 0, 0};
-    RenderPattern();
+    RenderOnPaper();
     EXPECT_TRUE(InkInWindow().empty()) << cell;
   }
   State.GridFlags[1] = 0;
   State.Render = RenderSettings{30, 30000, 0, 0, 0, 0};  // the motif itself far out
-  RenderPattern();
+  RenderOnPaper();
   EXPECT_TRUE(InkInWindow().empty());
 }
 
 TEST_F(RendererTest, EmptyGroupOrMotifLeavesThePaper) {
   State.OpCount = 0;
-  RenderPattern();
+  RenderOnPaper();
   EXPECT_TRUE(InkInWindow().empty());
   State.OpCount = 1;
   State.DotCount = 0;
-  RenderPattern();
+  RenderOnPaper();
   EXPECT_TRUE(InkInWindow().empty());
 }
 
@@ -314,9 +327,7 @@ const Steps Plain{ReferenceComputeDotCellCoords, ReferenceDrawLatticeGrid,
 
 // The screen after paper, grid and dots.
 std::vector<uint8_t> Render(const Steps& steps) {
-  SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
-  SetFillColor(Paper);
-  Bar(0, 0, PatternRight - PatternLeft, PatternBottom - PatternTop);
+  LayPaper();
   steps.compute();
   steps.grid();
   steps.dots();

@@ -1,8 +1,9 @@
 // The main screen: drawn once at start, then redrawn element by element by
-// the small routines below (paper, motif label, group marker, grid boxes,
-// clock).
-#include "shell/mainscreen.h"
+// the small routines below (paper and pattern, motif label, group marker, grid
+// boxes, clock).
+#include "screen/mainscreen.h"
 
+#include "engine/renderer.h"
 #include "engine/state.h"
 #include "mouse/mouse.h"
 #include "platform/console.h"
@@ -72,6 +73,16 @@ void SetBelowTitleViewport() { SetViewport(0, 25, 639, 479); }
 void DrawPaperSwatch() { DrawPanel(94, 73, 10, 20, 1, 11, State.PaperColour); }
 
 void DrawPaper() { DrawPanel(115, 33, 515, 419, 1, 3, State.PaperColour); }
+
+void RenderPattern() {
+  HideMouse();
+  DrawPaper();
+  DrawPattern();
+  SetFullViewport();
+  Beep();
+  ShowDone();
+  ShowMouse();
+}
 
 void DrawMotifLabel() {
   SetFullViewport();

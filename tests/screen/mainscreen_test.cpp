@@ -1,6 +1,6 @@
-// The main screen's small routines, the cursor they leave shown, and the
-// fade, in-process on the test host.
-#include "shell/mainscreen.h"
+// The main screen's small routines and the cursor they leave shown,
+// in-process on the test host.
+#include "screen/mainscreen.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
-#include "platform/palette.h"
 #include "same_screen.h"
-#include "shell/options.h"
-#include "shell/startup.h"
 #include "toolkit/panels.h"
 
 namespace {
@@ -115,12 +112,6 @@ void SetClock(const std::string& time) {
   KeyPressed();  // the host carries out its script at a poll
 }
 
-// The options dialog, closed by the given script lines.
-void OptionsWith(const std::string& lines) {
-  Feed(lines);
-  OptionsDialog();
-}
-
 TEST_F(MainScreenTest, ClockShowsHoursAndMinutesInTheFullScreen) {
   const std::pair<const char*, const char*> cases[] = {
       {"09:05:00", "09:05"}, {"10:00:59", "10:00"}, {"00:07:30", "00:07"}, {"23:59:00", "23:59"}};
@@ -173,7 +164,7 @@ TEST_F(MainScreenTest, ClockRedrawsOnlyWhenTheMinuteChanges) {
 }
 
 // Every routine hides the cursor while it draws and shows it again; the main
-// screen is where it first appears. The options dialog also frees the range.
+// screen is where it first appears.
 TEST_F(MainScreenTest, CursorAppearsWithTheMainScreenAndStaysShown) {
   HeadlessSetPointerAvailable(true);
   InitMouse();
@@ -187,40 +178,43 @@ TEST_F(MainScreenTest, CursorAppearsWithTheMainScreenAndStaysShown) {
       {"label", [] { DrawMotifLabel(); }},
       {"paper", [] { DrawPaper(); }},
       {"clock", [] { UpdateClock(); }},
-      {"options okay", [] { OptionsWith("click 250 332"); }},
-      {"options cancel", [] { OptionsWith("click 250 346"); }},
+      {"pattern", [] { RenderPattern(); }},
   };
   for (const auto& [name, routine] : routines) {
     routine();
     EXPECT_EQ(MouseHiddenCount(), 0) << name;
   }
-  Feed("move 600 5");
-  int buttons = 0;
-  int x = 0;
-  int y = 0;
-  GetMouseState(buttons, x, y);
-  GetMouseState(buttons, x, y);
-  EXPECT_EQ(x, 600);
-  EXPECT_EQ(y, 5);
 }
 
-TEST(FadeOutTest, EveryEntryButTheFirstGoesBlackOneStepPerRetrace) {
-  InstallTestHost();
-  WriteDacEntry(0, 10, 20, 30);
-  WriteDacEntry(1, 63, 63, 63);
-  WriteDacEntry(200, 5, 0, 63);
+TEST_F(MainScreenTest, PatternGoesOnFreshPaperThenTheNoticeComesAndGoes) {
+  // One identity operation on the unit square lattice and one dot, which
+  // lands 45 and 18 pixels into the window.
+  DrawMainScreen();
+  State.PaperColour = 1;
+  State.CurrentGroup = 1;
+  State.GridFlags[1] = 0;
+  State.Render = RenderSettings{30, 3, 0, 0, 0, 0};
+  State.Lattice = LatticeParams{1, 1, 90};
+  State.OpCount = 1;
+  State.Ops[1] = SymOp{1, 0, 0, 1, 0, 0};
+  State.DotCount = 1;
+  State.MotifDots[1] = MotifDot{50, 20, 4};
   const uint32_t start = HeadlessNowMs();
-  FadeOut();
-  // 63 retraces at 70 per second at least lie between the first pass and the last.
-  EXPECT_GE(HeadlessNowMs() - start, 63u * 1000u / 70u);
-  for (int index = 0; index <= 255; ++index) {
-    uint8_t rgb[3];
-    ReadDacEntry(static_cast<uint8_t>(index), rgb[0], rgb[1], rgb[2]);
-    const uint8_t expected[3] = {static_cast<uint8_t>(index == 0 ? 10 : 0),
-                                 static_cast<uint8_t>(index == 0 ? 20 : 0),
-                                 static_cast<uint8_t>(index == 0 ? 30 : 0)};
-    EXPECT_EQ(std::memcmp(rgb, expected, 3), 0) << "entry " << index;
+  RenderPattern();
+  EXPECT_GE(HeadlessNowMs() - start, 1010u) << "the beep and the notice's second";
+  EXPECT_EQ(Pixel(115, 33), 3) << "the paper's frame";
+  int ink = 0;
+  for (int y = PatternTop; y <= PatternBottom; ++y) {
+    for (int x = PatternLeft; x <= PatternRight; ++x) {
+      ink += Pixel(x, y) != 1 ? 1 : 0;
+    }
   }
+  EXPECT_EQ(ink, 1) << "paper everywhere but the dot: the notice is gone";
+  EXPECT_EQ(Pixel(PatternLeft + 45, PatternTop + 18), 4);
+  const Viewport full = GetViewport();
+  EXPECT_EQ(full.x1 + full.y1, 0);
+  EXPECT_EQ(full.x2, 639);
+  EXPECT_EQ(full.y2, 479);
 }
 
 }  // namespace
