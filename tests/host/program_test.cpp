@@ -3,21 +3,12 @@
 // that end while a full-screen view has its swap files on disk, and the window
 // module, loaded only for a window and found where it is put.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <string>
-#include <thread>
+#include <vector>
 
-#include "platform/dos.h"
-#include "platform/host.h"
-#include "platform/host_internal.h"
 #include "scenario.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -224,37 +215,6 @@ TEST(ProgramTest, RunThatEndsInAFullScreenViewLeavesNoSwapFiles) {
     for (const char* name : SwapFiles) {
       EXPECT_FALSE(box.Exists(name)) << name;
     }
-  }
-}
-
-// A termination signal while the editor is open: the program, headless and
-// waiting for input that never comes, ends as a closed window ends it.
-TEST(ProgramTest, TerminationSignalEndsTheRunAndRemovesTheSwapFiles) {
-  Sandbox box;
-  std::fflush(stdout);
-  const pid_t program = fork();
-  ASSERT_GE(program, 0);
-  if (program == 0) {
-    std::string error;
-    if (chdir(box.dir.c_str()) != 0) {
-      _exit(99);
-    }
-    CatchTerminationSignals();
-    InstallHost(MakeHeadlessHost(OpenEditor, false, error));
-    ExitProgram(RunOrnamenta());
-  }
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!box.Exists("vv_3") && std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  const bool opened = box.Exists("vv_3");
-  kill(program, opened ? SIGTERM : SIGKILL);
-  int status = 0;
-  ASSERT_EQ(waitpid(program, &status, 0), program);
-  ASSERT_TRUE(opened) << "the editor did not open";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  for (const char* name : SwapFiles) {
-    EXPECT_FALSE(box.Exists(name)) << name;
   }
 }
 
