@@ -183,8 +183,6 @@ void ClearViewport() {
 
 void SetColor(int colour) { g.colour = static_cast<uint8_t>(colour & 15); }
 
-int GetColor() { return g.colour; }
-
 void SetFillColor(int colour) { g.fillColour = static_cast<uint8_t>(colour & 15); }
 
 void SetLineThickness(int thickness) {

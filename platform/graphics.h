@@ -30,7 +30,6 @@ struct Viewport {
 Viewport GetViewport();
 void ClearViewport();                              // fills the viewport with black
 void SetColor(int colour);
-int GetColor();
 void SetFillColor(int colour);         // the fill pattern is always solid
 void SetLineThickness(int thickness);  // 1 or 3, solid lines; other values are ignored
 void SetWriteMode(int mode);           // CopyPut or XorPut, for lines and outlines

@@ -50,9 +50,9 @@ std::string Reason(PsFailure failure) {
     return "close failure";
   }
   switch (failure.code) {
-    case 3:
+    case DosPathNotFound:
       return "path not found";
-    case 4:
+    case DosTooManyOpenFiles:
       return "too many open files";
     default:
       return "access denied";

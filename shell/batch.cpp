@@ -23,6 +23,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
+#include "platform/host_internal.h"  // the host is handed over whole
 #include "platform/palette.h"
 #include "platform/png.h"
 #include "postscript/export.h"
@@ -334,7 +335,10 @@ int PrepareState(const BatchOptions& options) {
   if (status != ExitDone) {
     return status;
   }
-  InstallTestHost();
+  // No window: a headless host with nothing to carry out, and a black screen.
+  std::string unused;  // a script without lines cannot be wrong
+  InstallHost(MakeHeadlessHost("", false, unused));
+  InitGraph();
   ResetProgramState();
   ReadConfigFrom(options.config);
   if (options.motif.empty()) {

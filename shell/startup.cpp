@@ -13,6 +13,8 @@
 #include "shell/commandloop.h"
 #include "shell/config.h"
 
+namespace {
+
 void StartGraphics() {
   const int driver = DetectGraph();
   // The result of the mode switch is not looked at: a VGA-class screen is assumed.
@@ -22,6 +24,8 @@ void StartGraphics() {
 }
 
 void CloseGraphics() { CloseGraph(); }
+
+}  // namespace
 
 void FadeOut() {
   // 64 passes, one per retrace; 6-bit components are all 0 after 63 of them.

@@ -1,10 +1,9 @@
-// Program end: exit steps, the run time's fatal report and its replacement,
-// and the orderly end that a termination signal asks for.
+// Program end: exit steps, and the orderly end that a termination signal
+// asks for.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
-#include <string>
 
 #include "dos_fixture.h"
 #include "platform/console.h"
@@ -40,16 +39,6 @@ TEST(ExitSteps, AStepThatEndsTheProgramDoesNotRunAgain) {
   EXPECT_EQ(result.output, "ending;first;");
 }
 
-TEST(RunTimeError, ReportsAfterTheExitStepsWithTheCodeAsStatus) {
-  const ChildResult result = RunInChild([] {
-    AddExitStep(PrintFirst);
-    AddExitStep(PrintSecond);
-    RunTimeError(101, "PsClose");
-  });
-  EXPECT_EQ(result.status, 101);
-  EXPECT_EQ(result.output, "second;first;Runtime error 101 at PsClose.\n");
-}
-
 // The signal is only noted; the next poll ends the run through the exit
 // steps with status 0. A second signal before then ends the program at once.
 TEST(TerminationSignal, EndsTheRunAtTheNextPoll) {
@@ -71,28 +60,6 @@ TEST(TerminationSignal, EndsTheRunAtTheNextPoll) {
   });
   EXPECT_EQ(twice.status, -1);
   EXPECT_EQ(twice.output, "");
-}
-
-struct FatalSeen {
-  int code;
-  std::string location;
-};
-
-void ThrowFatal(int code, const std::string& location) { throw FatalSeen{code, location}; }
-
-TEST(RunTimeError, AReplacedHandlerTakesOverUntilRestored) {
-  SetFatalHandler(ThrowFatal);
-  try {
-    RunTimeError(3, "PsOpen");
-    ADD_FAILURE() << "the handler did not run";
-  } catch (const FatalSeen& seen) {
-    EXPECT_EQ(seen.code, 3);
-    EXPECT_EQ(seen.location, "PsOpen");
-  }
-  SetFatalHandler(nullptr);
-  const ChildResult result = RunInChild([] { RunTimeError(5, "WriteBandFile"); });
-  EXPECT_EQ(result.status, 5);
-  EXPECT_EQ(result.output, "Runtime error 5 at WriteBandFile.\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dos_fixture.h"
@@ -119,6 +120,19 @@ TEST(WholeFiles, FailuresGiveTheRunTimeCodes) {
   EXPECT_EQ(error, DosPathNotFound);
   EXPECT_FALSE(EraseFile("sub", error));
   EXPECT_EQ(error, DosAccessDenied);
+}
+
+TEST(WholeFiles, FileThatCannotBeMadeGivesThePathOrTheAccess) {
+  // Nothing is looked up when a file is made, so a missing name is never
+  // "file not found"; reading failures are no concern of it.
+  const std::pair<int, int> cases[] = {
+      {ENOENT, DosPathNotFound},     {ENOTDIR, DosPathNotFound}, {ENAMETOOLONG, DosPathNotFound},
+      {EMFILE, DosTooManyOpenFiles}, {EACCES, DosAccessDenied},  {EISDIR, DosAccessDenied},
+      {EIO, DosAccessDenied},
+  };
+  for (const auto& [hostError, code] : cases) {
+    EXPECT_EQ(DosCreateErrorOf(hostError), code) << hostError;
+  }
 }
 
 // What no file of the program can be is refused before it is read: a pipe

@@ -87,14 +87,14 @@ TEST_F(GraphicsTest, StartResetsScreenAndSettings) {
   Bar(0, 0, 5, 5);
   InitGraph();
   EXPECT_TRUE(Lit().empty());
-  EXPECT_EQ(GetColor(), 15);
   EXPECT_EQ(DetectGraph(), VgaDriver);
   EXPECT_EQ(GetMaxX(), 639);
   EXPECT_EQ(GetMaxY(), 479);
   Bar(639, 479, 639, 479);  // full viewport, fill colour 15
   EXPECT_EQ(At(639, 479), 15);
-  Line(0, 0, 4, 0);  // thickness 1, copy mode
+  Line(0, 0, 4, 0);  // colour 15, thickness 1, copy mode
   Line(0, 0, 4, 0);
+  EXPECT_EQ(At(2, 0), 15);
   EXPECT_EQ(Lit(), (Pixels{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {639, 479}}));
   EXPECT_TRUE(GraphicsOpen());
   CloseGraph();

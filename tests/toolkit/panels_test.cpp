@@ -228,7 +228,8 @@ TEST_F(PanelsTest, EveryRoutineLeavesColourFillAndThicknessAsItsLastStepSetThem)
     SetFillColor(6);
     SetLineThickness(3);
     c.draw();
-    EXPECT_EQ(GetColor(), c.colour == Unchanged ? 5 : c.colour) << c.name;
+    Line(600, 20, 630, 20);
+    EXPECT_EQ(Pixel(615, 20), c.colour == Unchanged ? 5 : c.colour) << c.name;
     Bar(600, 0, 602, 2);
     EXPECT_EQ(Pixel(601, 1), c.fill == Unchanged ? 6 : c.fill) << c.name;
     SetColor(15);
