@@ -5,9 +5,9 @@
 #include <csignal>
 #include <cstdio>
 
-#include "dos_fixture.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "scenario.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void PrintAndEnd() {
 }
 
 TEST(ExitSteps, RunMostRecentFirstThenTheProgramEnds) {
-  const ChildResult result = RunInChild([] {
+  const RunResult result = RunInChild([] {
     AddExitStep(PrintFirst);
     AddExitStep(PrintSecond);
     std::printf("body;");
@@ -30,7 +30,7 @@ TEST(ExitSteps, RunMostRecentFirstThenTheProgramEnds) {
 }
 
 TEST(ExitSteps, AStepThatEndsTheProgramDoesNotRunAgain) {
-  const ChildResult result = RunInChild([] {
+  const RunResult result = RunInChild([] {
     AddExitStep(PrintFirst);
     AddExitStep(PrintAndEnd);
     ExitProgram(0);
@@ -42,7 +42,7 @@ TEST(ExitSteps, AStepThatEndsTheProgramDoesNotRunAgain) {
 // The signal is only noted; the next poll ends the run through the exit
 // steps with status 0. A second signal before then ends the program at once.
 TEST(TerminationSignal, EndsTheRunAtTheNextPoll) {
-  const ChildResult once = RunInChild([] {
+  const RunResult once = RunInChild([] {
     CatchTerminationSignals();
     AddExitStep(PrintFirst);
     std::raise(SIGTERM);
@@ -52,7 +52,7 @@ TEST(TerminationSignal, EndsTheRunAtTheNextPoll) {
   });
   EXPECT_EQ(once.status, 0);
   EXPECT_EQ(once.output, "body;first;");
-  const ChildResult twice = RunInChild([] {
+  const RunResult twice = RunInChild([] {
     CatchTerminationSignals();
     std::raise(SIGTERM);
     std::raise(SIGTERM);

@@ -15,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "reference_renderer.h"
+#include "screens.h"
 
 namespace {
 
@@ -50,7 +51,6 @@ class RendererTest : public ::testing::Test {
     DrawPattern();
   }
 
-  static int Pixel(int x, int y) { return ScreenPixels()[y * ScreenWidth + x]; }
   static int WindowPixel(int x, int y) { return Pixel(PatternLeft + x, PatternTop + y); }
 
   // The window's pixels that are not paper, as "x,y:colour" texts.
@@ -164,8 +164,7 @@ TEST_F(RendererTest, XorGridKeepsThePaperWhereFourLinesMeet) {
 
 TEST_F(RendererTest, EscapeDrawsTheBottomRightCellThenStops) {
   State.Render = RenderSettings{30, 3, 0, 2, 0, 2};
-  std::string error;
-  ASSERT_TRUE(HeadlessFeed("key escape\n", error)) << error;
+  Feed("key escape\n");
   RenderOnPaper();
   EXPECT_EQ(InkInWindow(), (std::vector<std::string>{"105,78:4"}));
 }
@@ -208,8 +207,7 @@ TEST_F(RendererTest, EscapeTypedAheadStopsTheWholeSixteenBitRangeAtOnce) {
   // the bottom-right cell lies far outside.
   State.GridFlags[1] = 1;
   State.Render = RenderSettings{30, 3, -32768, 32767, -32768, 32767};
-  std::string error;
-  ASSERT_TRUE(HeadlessFeed("key escape\n", error)) << error;
+  Feed("key escape\n");
   RenderOnPaper();
   EXPECT_TRUE(InkInWindow().empty());
   EXPECT_FALSE(KeyPressed());
@@ -220,8 +218,7 @@ TEST_F(RendererTest, EscapeDuringTheGridEndsItThenDrawsTheBottomRightCell) {
   // then of the cells only (3, 2), as after an Escape among them.
   State.GridFlags[1] = 1;
   State.Render = RenderSettings{30, 3, 0, 3, 0, 2};
-  std::string error;
-  ASSERT_TRUE(HeadlessFeed("wait 2\nkey escape\n", error)) << error;
+  Feed("wait 2\nkey escape\n");
   RenderOnPaper();
   const int inverted = Paper ^ 9;
   EXPECT_EQ(WindowPixel(0, 15), inverted);   // column 0
@@ -233,8 +230,7 @@ TEST_F(RendererTest, EscapeDuringTheGridEndsItThenDrawsTheBottomRightCell) {
 
 TEST_F(RendererTest, OtherKeysAreReadAndDropped) {
   State.Render = RenderSettings{30, 3, 0, 1, 0, 0};
-  std::string error;
-  ASSERT_TRUE(HeadlessFeed("key a\n", error)) << error;
+  Feed("key a\n");
   RenderOnPaper();
   EXPECT_EQ(InkInWindow().size(), 2u);
   EXPECT_FALSE(KeyPressed());
@@ -279,7 +275,7 @@ TEST_F(RendererTest, EmptyGroupOrMotifLeavesThePaper) {
 
 TEST_F(RendererTest, DrawsNothingOutsideThePatternWindow) {
   State.Render = RenderSettings{40, 5, -3, 14, -3, 12};
-  const std::vector<uint8_t> before(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
+  const std::vector<uint8_t> before = Screen();
   ComputeDotCellCoords();
   SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
   DrawPatternDots();
@@ -331,7 +327,7 @@ std::vector<uint8_t> Render(const Steps& steps) {
   steps.compute();
   steps.grid();
   steps.dots();
-  return std::vector<uint8_t>(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
+  return Screen();
 }
 
 struct Scene {
@@ -376,7 +372,7 @@ TEST_F(RendererTest, FastRendererPutsThePixelsOfThePlainSteps) {
         ASSERT_EQ(coords[l - 1].v1, State.DotCellCoords[l].v1) << l;
         ASSERT_EQ(coords[l - 1].v2, State.DotCellCoords[l].v2) << l;
       }
-      ASSERT_TRUE(fast == reference);
+      ASSERT_TRUE(SameScreen(fast, reference));
     }
   }
 }
@@ -390,7 +386,7 @@ TEST_F(RendererTest, FastRendererRoundsTiesAsThePlainSteps) {
   }
   LoadGroupFrom(std::string(ORN_SOURCE_DIR) + "/system/tilmap.dat", "*p4mm*");
   State.Lattice = LatticeParams{1, 1, 90};
-  EXPECT_TRUE(Render(Fast) == Render(Plain));
+  EXPECT_TRUE(SameScreen(Render(Fast), Render(Plain)));
 }
 
 TEST_F(RendererTest, RangesFarBeyondTheWindowPutThePixelsOfThePlainSteps) {
@@ -424,7 +420,7 @@ TEST_F(RendererTest, RangesFarBeyondTheWindowPutThePixelsOfThePlainSteps) {
     }
     SetScene(c.scene);
     FillMotif(8, static_cast<uint32_t>(n + 1));
-    ASSERT_TRUE(Render(Fast) == Render(Plain));
+    ASSERT_TRUE(SameScreen(Render(Fast), Render(Plain)));
   }
 }
 

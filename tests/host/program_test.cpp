@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "scenario.h"
+#include "screens.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ const char* const SwapFiles[] = {"v_1", "v_2", "v_3", "vv_1", "vv_2", "vv_3"};
 
 // Clicks as a hand makes them, once the first pattern is drawn: the motif
 // editor, and in it the file selector of "load motif".
-const std::string OpenEditor = "wait 2500\npress 160 466\nwait 100\nrelease\nwait 1500\n";
-const std::string OpenSelectorInEditor = "press 560 314\nwait 100\nrelease\nwait 1500\n";
+const std::string OpenEditor = "wait 2500\n" + Click(160, 466) + "wait 1500\n";
+const std::string OpenSelectorInEditor = Click(560, 314) + "wait 1500\n";
 
 struct Outcome {
   int status;
@@ -197,8 +198,7 @@ TEST(ProgramTest, RunThatEndsInAFullScreenViewLeavesNoSwapFiles) {
   };
   const Case cases[] = {
       {"the motif editor", OpenEditor},
-      {"the file selector over the main screen",
-       "wait 2500\npress 50 60\nwait 100\nrelease\nwait 1500\n"},
+      {"the file selector over the main screen", "wait 2500\n" + Click(50, 60) + "wait 1500\n"},
       {"the file selector over the editor", OpenEditor + OpenSelectorInEditor},
   };
   Sandbox mainScreen;
@@ -211,7 +211,7 @@ TEST(ProgramTest, RunThatEndsInAFullScreenViewLeavesNoSwapFiles) {
     EXPECT_EQ(run.status, 0) << run.output;
     const std::vector<uint8_t> open = ReadShot(box.Path("open.png"));
     ASSERT_EQ(open.size(), main.size());
-    EXPECT_NE(open, main) << "the view is open when the run ends";
+    EXPECT_FALSE(SameScreen(open, main)) << "the view is open when the run ends";
     for (const char* name : SwapFiles) {
       EXPECT_FALSE(box.Exists(name)) << name;
     }

@@ -9,21 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/groupdb.h"
+#include "engine/renderer.h"
 #include "engine/state.h"
 #include "mouse/mouse.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
-#include "same_screen.h"
+#include "screens.h"
 #include "toolkit/panels.h"
 
 namespace {
-
-std::vector<uint8_t> Screen() {
-  return std::vector<uint8_t>(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
-}
-
-int Pixel(int x, int y) { return ScreenPixels()[y * ScreenWidth + x]; }
 
 class MainScreenTest : public ::testing::Test {
  protected:
@@ -100,11 +96,6 @@ std::vector<uint8_t> ClockField(const std::string& text) {
   DrawPanel(5, 73, 80, 20, 1, 11, 0);
   PutCentredText(5, 85, 80, 10, text);
   return Screen();
-}
-
-void Feed(const std::string& lines) {
-  std::string error;
-  ASSERT_TRUE(HeadlessFeed(lines, error)) << error;
 }
 
 void SetClock(const std::string& time) {
@@ -187,30 +178,23 @@ TEST_F(MainScreenTest, CursorAppearsWithTheMainScreenAndStaysShown) {
 }
 
 TEST_F(MainScreenTest, PatternGoesOnFreshPaperThenTheNoticeComesAndGoes) {
-  // One identity operation on the unit square lattice and one dot, which
-  // lands 45 and 18 pixels into the window.
-  DrawMainScreen();
-  State.PaperColour = 1;
-  State.CurrentGroup = 1;
-  State.GridFlags[1] = 0;
-  State.Render = RenderSettings{30, 3, 0, 0, 0, 0};
-  State.Lattice = LatticeParams{1, 1, 90};
-  State.OpCount = 1;
-  State.Ops[1] = SymOp{1, 0, 0, 1, 0, 0};
-  State.DotCount = 1;
+  // p4gm over its XOR grid, which a second drawing would wipe out again if the
+  // paper were not laid afresh under it.
+  LoadGroupFrom(std::string(ORN_SOURCE_DIR) + "/system/tilmap.dat", GroupKey(12));
+  State.CurrentGroup = 12;
+  State.Render = RenderSettings{30, 3, -2, 8, -2, 8};
+  State.DotCount = 2;
   State.MotifDots[1] = MotifDot{50, 20, 4};
+  State.MotifDots[2] = MotifDot{10, 70, 14};
+  DrawMainScreen();
+  DrawPaper();
+  DrawPattern();
+  SetFullViewport();
+  const std::vector<uint8_t> expected = Screen();
   const uint32_t start = HeadlessNowMs();
   RenderPattern();
   EXPECT_GE(HeadlessNowMs() - start, 1010u) << "the beep and the notice's second";
-  EXPECT_EQ(Pixel(115, 33), 3) << "the paper's frame";
-  int ink = 0;
-  for (int y = PatternTop; y <= PatternBottom; ++y) {
-    for (int x = PatternLeft; x <= PatternRight; ++x) {
-      ink += Pixel(x, y) != 1 ? 1 : 0;
-    }
-  }
-  EXPECT_EQ(ink, 1) << "paper everywhere but the dot: the notice is gone";
-  EXPECT_EQ(Pixel(PatternLeft + 45, PatternTop + 18), 4);
+  EXPECT_TRUE(SameScreen(Screen(), expected)) << "the notice is gone again";
   const Viewport full = GetViewport();
   EXPECT_EQ(full.x1 + full.y1, 0);
   EXPECT_EQ(full.x2, 639);

@@ -70,14 +70,7 @@ int LineCount(const std::string& text) { return std::count(text.begin(), text.en
 
 class ConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetProgramState();
-    char buffer[4096];
-    ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-    oldDir_ = buffer;
-    ASSERT_EQ(chdir(box_.dir.c_str()), 0);
-  }
-  void TearDown() override { EXPECT_EQ(chdir(oldDir_.c_str()), 0); }
+  void SetUp() override { ResetProgramState(); }
 
   // Reads the text as a configuration file; returns what went to standard error.
   std::string Read(const std::string& text) {
@@ -90,8 +83,7 @@ class ConfigTest : public ::testing::Test {
     return testing::internal::GetCapturedStderr();
   }
 
-  Sandbox box_;
-  std::string oldDir_;
+  CurrentSandbox box_{Sandbox::ShippedData};
 };
 
 TEST_F(ConfigTest, ShippedFileSetsStartValuesAndSettingsSilently) {

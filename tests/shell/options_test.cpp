@@ -10,6 +10,7 @@
 #include "mouse/mouse.h"
 #include "platform/host.h"
 #include "screen/mainscreen.h"
+#include "screens.h"
 
 namespace {
 
@@ -25,11 +26,10 @@ TEST(OptionsDialogTest, LeavesTheCursorShownAndTheWholeScreenToThePointer) {
                                                           {"cancel", "click 250 346"}};
   for (const auto& [name, click] : closings) {
     SCOPED_TRACE(name);
-    std::string error;
-    ASSERT_TRUE(HeadlessFeed(click, error)) << error;
+    Feed(click);
     OptionsDialog();
     EXPECT_EQ(MouseHiddenCount(), 0);
-    ASSERT_TRUE(HeadlessFeed("move 600 5", error)) << error;
+    Feed("move 600 5");
     int buttons = 0;
     int x = 0;
     int y = 0;

@@ -23,7 +23,7 @@ namespace {
 const char* const SwapFiles[] = {"v_1", "v_2", "v_3", "vv_1", "vv_2", "vv_3"};
 
 // A click on "motif" once the first pattern is drawn, as a hand makes it.
-const std::string OpenEditor = "wait 2500\npress 160 466\nwait 100\nrelease\nwait 1500\n";
+const std::string OpenEditor = "wait 2500\n" + Click(160, 466) + "wait 1500\n";
 
 TEST(FadeOutTest, EveryEntryButTheFirstGoesBlackOneStepPerRetrace) {
   InstallTestHost();
