@@ -436,7 +436,7 @@ bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& e
 }
 
 int DosCreateErrorOf(int hostError) {
-  // Making a file finds nothing first: a name that is missing is a folder that is.
+  // Nothing is looked up when a file is made: ENOENT can only mean a missing folder.
   return hostError == ENOENT ? DosPathNotFound : DosErrorOf(hostError, FileStep::Open, "");
 }
 

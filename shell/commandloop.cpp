@@ -10,8 +10,6 @@
 #include "motif/editor.h"
 #include "motif/motiffile.h"
 #include "motif/randommotif.h"
-#include "mouse/mouse.h"
-#include "platform/console.h"
 #include "postscript/export.h"
 #include "screen/clickwait.h"
 #include "screen/mainscreen.h"
