@@ -24,6 +24,7 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "reference_renderer.h"
+#include "screen/mainscreen.h"
 
 // The renderer's dots as they were drawn before: sums in double, every pixel
 // through PutPixel, ties rounded by the run time's nearbyint.

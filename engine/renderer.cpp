@@ -1,4 +1,4 @@
-// The pattern renderer: paper, grid, and the motif put once for every cell,
+// The pattern renderer: the grid, and the motif put once for every cell,
 // operation and dot. Everything that does not change inside a rendering is
 // worked out once up front, giving the very singles the per-point steps give.
 // Only the cells that can reach the window are visited (engine/reach.h); the
@@ -19,11 +19,8 @@
 
 #include "engine/reach.h"
 #include "engine/transforms.h"
-#include "mouse/mouse.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "shell/mainscreen.h"
-#include "toolkit/messages.h"
 
 // The block loop is built twice on x86-64 with glibc, for AVX2 and for the
 // baseline SSE2, and the loader picks the one the processor runs (an ifunc);
@@ -541,17 +538,11 @@ bool DrawLatticeGrid() {
 
 void DrawPatternDots() { DrawDots(false); }
 
-void RenderPattern() {
-  HideMouse();
-  DrawPaper();
+void DrawPattern() {
   ComputeDotCellCoords();
   SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
   // Escape during the grid ends it, and the cells go as after an Escape at
   // their first: only the bottom-right one is drawn.
   const bool escaped = State.GridFlags[State.CurrentGroup] != 0 && !DrawLatticeGrid();
   DrawDots(escaped);
-  SetFullViewport();
-  Beep();
-  ShowDone();
-  ShowMouse();
 }

@@ -2,12 +2,15 @@
 // The pattern renderer: the motif repeated over the cell range with every
 // operation of the current group, over the lattice grid when it is on.
 
-void RenderPattern();
+// The pattern over what the pattern window holds: the dots' cell coordinates,
+// the grid when the current group's flag is on, then the dots; Escape stops
+// it. Leaves the pattern window's viewport set. (The main screen's
+// RenderPattern puts the paper under it and the notice after it.)
+void DrawPattern();
 void ComputeDotCellCoords();
 // The grid in XOR mode; false when Escape stopped it.
 bool DrawLatticeGrid();
 // The cells and dots alone, into the pattern window viewport already set
-// (RenderPattern without paper, grid, beep and notice); shared with batch output.
-// Uses DotCellCoords as ComputeDotCellCoords left them; Escape stops it as in
-// RenderPattern.
+// (DrawPattern without the grid). Uses DotCellCoords as ComputeDotCellCoords
+// left them; Escape stops it as in DrawPattern.
 void DrawPatternDots();

@@ -54,7 +54,6 @@ std::string GroupKey(int group);  // "*" + symbol + "*"
 struct ProgramState {
   std::string MotifName;
   RenderSettings Render;
-  bool EditorOpen;
   uint8_t DrawColour;
   uint8_t ShownMinute;
   uint8_t PaperColour;
@@ -69,6 +68,9 @@ struct ProgramState {
   SymOp Ops[MaxOps + 1];           // 1..OpCount
   std::string PostScriptName;
   bool ColourOutput;
+  // The contact line at the foot of an exported page.
+  std::string ContactEmail;
+  std::string ContactHomepage;
 };
 
 extern ProgramState State;

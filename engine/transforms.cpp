@@ -6,6 +6,9 @@
 
 namespace {
 
+// pi / 180 cut short as the program always had it: dots on slanted lattices round by it.
+constexpr long double DegToRad = 0.01745329L;
+
 long double LatticeAngle() { return static_cast<long double>(State.Lattice.gamma) * DegToRad; }
 
 }  // namespace

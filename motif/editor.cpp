@@ -10,8 +10,8 @@
 #include "motif/motiffile.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
-#include "shell/commandloop.h"
-#include "shell/mainscreen.h"
+#include "screen/clickwait.h"
+#include "screen/mainscreen.h"
 #include "toolkit/fileselector.h"
 #include "toolkit/format.h"
 #include "toolkit/messages.h"
@@ -51,6 +51,17 @@ enum Command {
 // The state of one run of the editor.
 bool eraserOn = false;
 uint8_t rememberedColour = 0;
+
+// The editor's drawing steps and dot edits, in the order they are defined below.
+void SetDrawingViewport();
+void ShowDotCount();
+void ShowEditorMotifName();
+void DrawEditorGrid();
+void DrawEditorDots();
+void ReloadEditorMotif();
+void PlaceDot(int column, int row, int colour);
+void AddOrEraseDot(int x, int y);
+void ShiftMotif(int direction);
 
 bool Within(int value, int low, int high) { return value >= low && value <= high; }
 
@@ -230,57 +241,10 @@ void RemoveDotsAt(int x, int y) {
   }
 }
 
-}  // namespace
-
 void SetDrawingViewport() {
-  State.EditorOpen = true;
   HideMouse();
   SetViewport(FieldLeft, FieldTop, FieldLeft + Cells * CellSize, FieldTop + Cells * CellSize);
   ShowMouse();
-}
-
-void DrawEditorScreen() {
-  SetFullViewport();
-  DrawPanel(115, 32, 20, 15, 1, ButtonFrame, State.DrawColour);
-  DrawPanel(135, 32, 360, 15, 1, ButtonFrame, ButtonFill);
-  PutCentredText(135, 475, 36, ButtonFrame, State.MotifName);
-  DrawPanel(495, 32, 23, 15, 1, ButtonFrame, ButtonFill);
-  PutCentredText(495, 518, 36, ButtonFrame, "X");
-  DrawPanel(115, 50, 403, 403, 1, ButtonFrame, State.DrawColour);
-  static const char* const Captions[8] = {"0 dots",  "new motif", "load motif", "save",
-                                          "save as", "eraser",    "clear all",  "Okay"};
-  for (int i = 0; i < 8; ++i) {
-    EditorButton(525, 252 + 25 * i, 105, 25, Captions[i]);
-  }
-  EditorButton(525, 217, 105, 20, "down");
-  EditorButton(525, 192, 50, 20, "left");
-  EditorButton(580, 192, 50, 20, "right");
-  EditorButton(525, 167, 105, 20, "up");
-  SetDrawingViewport();
-}
-
-void RunMotifEditor() {
-  DrawEditorGrid();
-  eraserOn = false;
-  ReloadEditorMotif();
-  DrawEditorDots();
-  int command = NoCommand;
-  while (command != CloseBox) {
-    int mx = 0;
-    int my = 0;
-    int buttons = 0;
-    WaitForClick(mx, my, buttons);
-    if (Within(mx, 310, 629) && Within(my, 460, 472)) {
-      PickPaletteColour(mx);
-    }
-    command = RunEditorCommand(HitEditorControl(mx, my));
-    // Only the left button alone draws; Enter counts as the right button.
-    if (buttons == 1 && InField(mx, my)) {
-      PlaceDot((mx - FieldLeft) / CellSize + 1, (my - FieldTop) / CellSize + 1, State.DrawColour);
-    }
-  }
-  SetFullViewport();
-  State.EditorOpen = false;
 }
 
 void ShowDotCount() {
@@ -380,4 +344,49 @@ void ShiftMotif(int direction) {
   SetDrawingViewport();
   DrawEditorGrid();
   DrawEditorDots();
+}
+
+}  // namespace
+
+void DrawEditorScreen() {
+  SetFullViewport();
+  DrawPanel(115, 32, 20, 15, 1, ButtonFrame, State.DrawColour);
+  DrawPanel(135, 32, 360, 15, 1, ButtonFrame, ButtonFill);
+  PutCentredText(135, 475, 36, ButtonFrame, State.MotifName);
+  DrawPanel(495, 32, 23, 15, 1, ButtonFrame, ButtonFill);
+  PutCentredText(495, 518, 36, ButtonFrame, "X");
+  DrawPanel(115, 50, 403, 403, 1, ButtonFrame, State.DrawColour);
+  static const char* const Captions[8] = {"0 dots",  "new motif", "load motif", "save",
+                                          "save as", "eraser",    "clear all",  "Okay"};
+  for (int i = 0; i < 8; ++i) {
+    EditorButton(525, 252 + 25 * i, 105, 25, Captions[i]);
+  }
+  EditorButton(525, 217, 105, 20, "down");
+  EditorButton(525, 192, 50, 20, "left");
+  EditorButton(580, 192, 50, 20, "right");
+  EditorButton(525, 167, 105, 20, "up");
+  SetDrawingViewport();
+}
+
+void RunMotifEditor() {
+  DrawEditorGrid();
+  eraserOn = false;
+  ReloadEditorMotif();
+  DrawEditorDots();
+  int command = NoCommand;
+  while (command != CloseBox) {
+    int mx = 0;
+    int my = 0;
+    int buttons = 0;
+    WaitForClick(mx, my, buttons);
+    if (Within(mx, 310, 629) && Within(my, 460, 472)) {
+      PickPaletteColour(mx);
+    }
+    command = RunEditorCommand(HitEditorControl(mx, my));
+    // Only the left button alone draws; Enter counts as the right button.
+    if (buttons == 1 && InField(mx, my)) {
+      PlaceDot((mx - FieldLeft) / CellSize + 1, (my - FieldTop) / CellSize + 1, State.DrawColour);
+    }
+  }
+  SetFullViewport();
 }

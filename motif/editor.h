@@ -3,12 +3,3 @@
 
 void DrawEditorScreen();
 void RunMotifEditor();
-void SetDrawingViewport();
-void ShowDotCount();
-void ShowEditorMotifName();
-void DrawEditorGrid();
-void DrawEditorDots();
-void ReloadEditorMotif();
-void PlaceDot(int column, int row, int colour);
-void AddOrEraseDot(int x, int y);
-void ShiftMotif(int direction);

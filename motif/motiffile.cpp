@@ -8,7 +8,7 @@
 
 #include "engine/state.h"
 #include "platform/dos.h"
-#include "shell/mainscreen.h"
+#include "screen/mainscreen.h"
 #include "toolkit/format.h"
 #include "toolkit/messages.h"
 

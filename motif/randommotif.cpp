@@ -4,10 +4,9 @@
 #include "motif/randommotif.h"
 
 #include "engine/groupdb.h"
-#include "engine/renderer.h"
 #include "engine/state.h"
 #include "motif/motiffile.h"
-#include "shell/mainscreen.h"
+#include "screen/mainscreen.h"
 #include "toolkit/panels.h"
 
 namespace {

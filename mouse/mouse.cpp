@@ -64,6 +64,14 @@ void Order(int& minimum, int& maximum) {
   }
 }
 
+bool DetectMouse() {
+  if (!PointerAvailable()) {
+    return false;
+  }
+  ResetDriver();
+  return true;
+}
+
 }  // namespace
 
 void InitMouse() {
@@ -74,14 +82,6 @@ void InitMouse() {
     AddExitStep(MouseExit);
     MouseExitInstalled = true;
   }
-}
-
-bool DetectMouse() {
-  if (!PointerAvailable()) {
-    return false;
-  }
-  ResetDriver();
-  return true;
 }
 
 void ResetMouse() {

@@ -10,7 +10,6 @@
 extern bool MousePresent;
 
 void InitMouse();
-bool DetectMouse();
 void ResetMouse();
 void ShowMouse();
 void HideMouse();

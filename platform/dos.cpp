@@ -27,7 +27,6 @@ constexpr char CtrlZ = 26;
 
 std::vector<void (*)()> ExitSteps;
 volatile sig_atomic_t TerminationAsked = 0;
-FatalHandler CurrentFatalHandler = nullptr;
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -436,6 +435,11 @@ bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& e
   return true;
 }
 
+int DosCreateErrorOf(int hostError) {
+  // Nothing is looked up when a file is made: ENOENT can only mean a missing folder.
+  return hostError == ENOENT ? DosPathNotFound : DosErrorOf(hostError, FileStep::Open, "");
+}
+
 bool EraseFile(const std::string& dosPath, int& error) {
   const std::string hostPath = HostPath(dosPath);
   if (unlink(hostPath.c_str()) != 0) {
@@ -504,14 +508,3 @@ bool TakeTerminationRequest() {
   TerminationAsked = 0;
   return true;
 }
-
-void RunTimeError(int code, const std::string& location) {
-  if (CurrentFatalHandler != nullptr) {
-    CurrentFatalHandler(code, location);  // a test's handler throws; if it returns, end as usual
-  }
-  RunExitSteps();
-  std::printf("Runtime error %d at %s.\n", code, location.c_str());
-  ExitProgram(code);
-}
-
-void SetFatalHandler(FatalHandler handler) { CurrentFatalHandler = handler; }

@@ -87,6 +87,9 @@ bool ReadHostFile(const std::string& hostPath, std::string& bytes, int& error,
                   std::string& refusal);
 bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& error);
 bool EraseFile(const std::string& dosPath, int& error);
+// The code above for a file that could not be made (a host errno value):
+// as for opening, but a missing name means a missing folder (DosPathNotFound).
+int DosCreateErrorOf(int hostError);
 
 // Directory search: names of the entries that match a pattern such as
 // "MOTIF\*.mtf" (wildcards * and ?, no regard to case), as they are on disk,
@@ -101,8 +104,7 @@ constexpr int AttrArchive = 0x20;
 std::vector<std::string> FindFiles(const std::string& pattern, int attributes);
 
 // Program end. Exit steps run most recently installed first, each once, at
-// every end that goes through ExitProgram or RunTimeError: the entry ends
-// through ExitProgram too.
+// every end that goes through ExitProgram: the entry ends through it too.
 void AddExitStep(void (*step)());
 [[noreturn]] void ExitProgram(int status);
 // Once caught, a termination signal (SIGTERM, SIGINT, SIGHUP) only notes that
@@ -111,10 +113,3 @@ void AddExitStep(void (*step)());
 // before then ends the program at once.
 void CatchTerminationSignals();
 bool TakeTerminationRequest();  // true once for each request
-// "Runtime error <code> at <location>." on standard output, exit steps first,
-// exit status = code. Tests may replace the handler; a replaced handler takes
-// the place of all that (steps, report, exit) and is meant to throw: if it
-// returns, the default end follows.
-[[noreturn]] void RunTimeError(int code, const std::string& location);
-using FatalHandler = void (*)(int code, const std::string& location);
-void SetFatalHandler(FatalHandler handler);  // nullptr restores the default

@@ -173,6 +173,8 @@ void SetViewport(int x1, int y1, int x2, int y2) {
   g.currentY = 0;
 }
 
+Viewport GetViewport() { return {g.originX, g.originY, g.clipRight, g.clipBottom}; }
+
 void ClearViewport() {
   FillScreenRect(g.clipLeft, g.clipTop, g.clipRight, g.clipBottom, 0);
   g.currentX = 0;
@@ -180,8 +182,6 @@ void ClearViewport() {
 }
 
 void SetColor(int colour) { g.colour = static_cast<uint8_t>(colour & 15); }
-
-int GetColor() { return g.colour; }
 
 void SetFillColor(int colour) { g.fillColour = static_cast<uint8_t>(colour & 15); }
 

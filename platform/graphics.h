@@ -22,9 +22,14 @@ bool GraphicsOpen();  // between InitGraph and CloseGraph
 // Viewport (clipping always on) and current settings. Both of these also put
 // the current point at the viewport's corner (0, 0).
 void SetViewport(int x1, int y1, int x2, int y2);  // may reach past the screen; clips to it
+// The viewport in force as SetViewport takes it, its far corner clipped to the
+// screen: handing it back to SetViewport restores it.
+struct Viewport {
+  int x1, y1, x2, y2;
+};
+Viewport GetViewport();
 void ClearViewport();                              // fills the viewport with black
 void SetColor(int colour);
-int GetColor();
 void SetFillColor(int colour);         // the fill pattern is always solid
 void SetLineThickness(int thickness);  // 1 or 3, solid lines; other values are ignored
 void SetWriteMode(int mode);           // CopyPut or XorPut, for lines and outlines

@@ -14,7 +14,6 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "postscript/writer.h"
-#include "shell/config.h"
 #include "toolkit/messages.h"
 
 namespace {
@@ -51,9 +50,9 @@ std::string Reason(PsFailure failure) {
     return "close failure";
   }
   switch (failure.code) {
-    case 3:
+    case DosPathNotFound:
       return "path not found";
-    case 4:
+    case DosTooManyOpenFiles:
       return "too many open files";
     default:
       return "access denied";
@@ -104,7 +103,7 @@ PsFailure WritePage(const std::string& path) {
   PsShowText(50, 620, 0, std::string("group: ") + GroupNames[State.CurrentGroup]);
   PsShowText(50, 600, 0, "motif: " + State.MotifName);
   PsSetFont("Times-Roman", 5);
-  PsShowText(50, 50, 0, "email: " + ContactEmail + "  homepage: " + ContactHomepage);
+  PsShowText(50, 50, 0, "email: " + State.ContactEmail + "  homepage: " + State.ContactHomepage);
   PsWriteLine("/picstr 513 string def");
   PsWriteLine("50 150 translate");
   PsRectangle(-1, -1, 514, 418, 0, 3);

@@ -4,7 +4,6 @@
 // is whole, so a failure leaves an older page of the name as it was.
 #include "postscript/writer.h"
 
-#include <cerrno>
 #include <cstdio>
 
 #include "platform/carefulfile.h"
@@ -25,25 +24,10 @@ void Fail(int code, PsStep step) {
   }
 }
 
-int CreateErrorCode(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-      return 3;
-    case EMFILE:
-    case ENFILE:
-      return 4;
-    default:
-      return 5;
-  }
-}
-
 void Flush() {
   int hostError = 0;
   if (Failure.code == 0 && !WriteAllBytes(Output.fd, Pending.data(), Pending.size(), hostError)) {
-    Fail(101, PsStep::Write);
+    Fail(DosDiskWriteError, PsStep::Write);
   }
   Pending.clear();
 }
@@ -97,7 +81,7 @@ void PsOpen(const std::string& path, const std::string& title, const std::string
   Pending.clear();
   int hostError = 0;
   if (!BeginCarefulFile(HostPath(path), Output, hostError)) {
-    Fail(CreateErrorCode(hostError), PsStep::Create);
+    Fail(DosCreateErrorOf(hostError), PsStep::Create);
     return;
   }
   PsWriteLine("%!  " + title);
@@ -117,7 +101,7 @@ void PsClose() {
   if (Failure.code != 0) {
     AbandonCarefulFile(Output);
   } else if (!FinishCarefulFile(Output, hostError)) {
-    Fail(101, PsStep::Close);
+    Fail(DosDiskWriteError, PsStep::Close);
   }
 }
 

@@ -25,8 +25,9 @@ void PsGrestore();
 
 // A failing file operation does not end the program: the writer keeps the
 // first failure since PsOpen, skips every later write, and the caller asks
-// here. Codes as the run time reports them: 3 path not found, 4 too many open
-// files, 5 access denied, 101 write failure.
+// here. Codes as the run time reports them (platform/dos.h): path not found,
+// too many open files and access denied when the file cannot be made, disk
+// write error when a write or the close fails.
 enum class PsStep { None, Create, Write, Close };
 struct PsFailure {
   int code;     // 0: no failure

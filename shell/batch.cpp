@@ -18,7 +18,6 @@
 #include "engine/elementsdraw.h"
 #include "engine/groupcheck.h"
 #include "engine/groupdb.h"
-#include "engine/renderer.h"
 #include "engine/state.h"
 #include "engine/symmetry.h"
 #include "motif/motiffile.h"
@@ -26,9 +25,11 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
+#include "platform/host_internal.h"  // the host is handed over whole
 #include "platform/palette.h"
 #include "platform/png.h"
 #include "postscript/export.h"
+#include "screen/mainscreen.h"
 #include "shell/config.h"
 #include "shell/datahome.h"
 
@@ -344,7 +345,10 @@ int PrepareState(const BatchOptions& options) {
   if (status != ExitDone) {
     return status;
   }
-  InstallTestHost();
+  // No window: a headless host with nothing to carry out, and a black screen.
+  std::string unused;  // a script without lines cannot be wrong
+  InstallHost(MakeHeadlessHost("", false, unused));
+  InitGraph();
   ResetProgramState();
   ReadConfigFrom(options.config);
   if (options.motif.empty()) {

@@ -6,15 +6,13 @@
 #include <string>
 
 #include "engine/groupdb.h"
-#include "engine/renderer.h"
 #include "engine/state.h"
 #include "motif/editor.h"
 #include "motif/motiffile.h"
 #include "motif/randommotif.h"
-#include "mouse/mouse.h"
-#include "platform/console.h"
 #include "postscript/export.h"
-#include "shell/mainscreen.h"
+#include "screen/clickwait.h"
+#include "screen/mainscreen.h"
 #include "shell/options.h"
 #include "toolkit/fileselector.h"
 #include "toolkit/messages.h"
@@ -23,12 +21,10 @@
 
 namespace {
 
-constexpr int ExitCode = 222;
-constexpr char EnterKey = 13;
-
 bool Within(int value, int low, int high) { return value >= low && value <= high; }
 
-void ExportPattern() {
+void ExportPattern(bool colour) {
+  State.ColourOutput = colour;
   const char* prompt =
       State.ColourOutput ? "COLOR: save as [*.ps]: " : "Black/White: save as [*.ps]: ";
   PromptString(prompt, "PATTERN.PS", State.PostScriptName);
@@ -72,24 +68,29 @@ void SelectGroup(int group) {
   RenderPattern();
 }
 
+// The group of a code of the given kind, or 0 when the code is of another kind.
+int GroupOf(int code, int kind) {
+  return Within(code, kind, kind + GroupCount - 1) ? code - kind + 1 : 0;
+}
+
 void RunCommand(int code) {
-  if (code == 1) {
-    ExportPattern();
-  } else if (code == 2) {
+  if (code == ExportGreyCode || code == ExportColourCode) {
+    ExportPattern(code == ExportColourCode);
+  } else if (code == LoadMotifCode) {
     LoadMotifCommand();
-  } else if (code == 3) {
+  } else if (code == EditMotifCode) {
     EditMotif();
-  } else if (code == 4) {
+  } else if (code == OptionsCode) {
     OptionsDialog();
-  } else if (code == 5) {
+  } else if (code == PaperCode) {
     NextPaperColour();
-  } else if (Within(code, 201, 217)) {
-    SelectGroup(code - 200);
-  } else if (Within(code, 301, 317)) {
+  } else if (GroupOf(code, GroupCode) != 0) {
+    SelectGroup(GroupOf(code, GroupCode));
+  } else if (GroupOf(code, GroupInfoCode) != 0) {
     ShowTimedMessage(1000, "group info not implemented yet ...");
-  } else if (Within(code, 401, 417)) {
-    ToggleGroupGrid(code - 400);
-  } else if (code == 333) {
+  } else if (GroupOf(code, GridToggleCode) != 0) {
+    ToggleGroupGrid(GroupOf(code, GridToggleCode));
+  } else if (code == RandomCode) {
     MakeRandomMotif();
   }
 }
@@ -97,75 +98,54 @@ void RunCommand(int code) {
 }  // namespace
 
 void RunCommandLoop() {
-  int code = 0;
+  int code = NoCode;
   do {
     int x = 0;
     int y = 0;
     int buttons = 0;
     WaitForClick(x, y, buttons);  // any button and Enter act alike here
-    HitTest(x, y, code);
+    code = HitTest(x, y);
     RunCommand(code);
   } while (code != ExitCode);
 }
 
-void WaitForClick(int& x, int& y, int& buttons) {
-  int state = 0;
-  bool enter = false;
-  do {
-    state = 0;  // the button number in, the state of all buttons out
-    int count = 0;
-    int pressX = 0;
-    int pressY = 0;
-    GetButtonPress(state, count, pressX, pressY);
-    UpdateClock();
-    enter = false;
-    if (KeyPressed()) {
-      enter = ReadKey() == EnterKey;  // every other key is dropped
-    }
-  } while (state == 0 && !enter);
-  buttons = enter ? 2 : state;
-  // The position now, not that of the press: a held button acts where the cursor is.
-  int now = 0;
-  GetMouseState(now, x, y);
-}
-
-void HitTest(int x, int y, int& code) {
+int HitTest(int x, int y) {
   // Every test that holds overwrites the code: where areas meet, the later one wins.
-  code = 0;
+  int code = NoCode;
   if (Within(x, 5, 55) && Within(y, 39, 51)) {
-    code = 1;
-    State.ColourOutput = false;
+    code = ExportGreyCode;
   }
   if (Within(x, 55, 105) && Within(y, 39, 51)) {
-    code = 1;
-    State.ColourOutput = true;
+    code = ExportColourCode;
   }
   if (Within(x, 5, 105) && Within(y, 55, 66)) {
-    code = 2;
+    code = LoadMotifCode;
   }
   if (Within(x, 115, 210) && Within(y, 460, 473)) {
-    code = 3;
+    code = EditMotifCode;
   }
   if (Within(x, 211, 306) && Within(y, 460, 473)) {
-    code = 4;
+    code = OptionsCode;
   }
   if (Within(x, 93, 104) && Within(y, 72, 93)) {
-    code = 5;
+    code = PaperCode;
   }
   // The group areas run on without gaps: the row under a cell still belongs to it.
+  const int row = (y - 100) / 22;
   if (Within(x, 5, 55) && Within(y, 100, 472)) {
-    code = 201 + (y - 100) / 22;
+    code = GroupCode + row;
   }
   if (Within(x, 59, 84) && Within(y, 100, 472)) {
-    code = 301 + (y - 100) / 22;
+    code = GroupInfoCode + row;
   }
   if (Within(x, 93, 103) && Within(y, 105, 467)) {
-    code = 401 + (y - 100) / 22;
+    code = GridToggleCode + row;
   }
   if (Within(x, 540, 639) && Within(y, 0, 16)) {
     code = ExitCode;
   }
   if (Within(x, 3, 104) && Within(y, 22, 39)) {
-    code = 333;
+    code = RandomCode;
   }
+  return code;
 }

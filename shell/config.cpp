@@ -9,9 +9,6 @@
 #include "engine/state.h"
 #include "platform/dos.h"
 
-std::string ContactEmail;
-std::string ContactHomepage;
-
 namespace {
 
 // What the program starts with when the file, a key or a value cannot be
@@ -159,7 +156,6 @@ void Store(Setting setting, const Value& value) {
 }
 
 void SetStartValues() {
-  State.EditorOpen = false;
   State.DrawColour = 15;
   State.ShownMinute = 100;  // no real minute: the clock draws at its first update
   for (int i = 1; i <= MaxDots; ++i) {
@@ -170,8 +166,8 @@ void SetStartValues() {
   State.GridFlags[0] = DefaultStartWithGrid;
   State.Render = DefaultRender;
   State.PaperColour = DefaultPaperColour;
-  ContactEmail = DefaultContactEmail;
-  ContactHomepage = DefaultContactHomepage;
+  State.ContactEmail = DefaultContactEmail;
+  State.ContactHomepage = DefaultContactHomepage;
 }
 
 // Our own optional keys: a string on the next line, silently defaulted.
@@ -201,8 +197,8 @@ void ReadConfigFrom(const std::string& dosPath) {
         Store(entry.setting, value);
       }
     }
-    ReadOptionalString(file, dosPath, "[contact email]", ContactEmail);
-    ReadOptionalString(file, dosPath, "[contact homepage]", ContactHomepage);
+    ReadOptionalString(file, dosPath, "[contact email]", State.ContactEmail);
+    ReadOptionalString(file, dosPath, "[contact homepage]", State.ContactHomepage);
   } else {
     Complain(dosPath, file.Refusal().empty() ? "cannot be read"
                                              : "cannot be read (" + file.Refusal() + ")");

@@ -7,6 +7,3 @@ constexpr const char* ConfigPath = "system\\tilmap.cfg";
 
 void ReadConfig();
 void ReadConfigFrom(const std::string& dosPath);  // ReadConfig with another file
-// The contact line's settings of the exported page (optional keys).
-extern std::string ContactEmail;
-extern std::string ContactHomepage;

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/renderer.h"
 #include "engine/state.h"
 #include "mouse/mouse.h"
 #include "platform/console.h"
+#include "screen/mainscreen.h"
 #include "toolkit/format.h"
 #include "toolkit/messages.h"
 #include "toolkit/panels.h"
@@ -95,6 +95,25 @@ void ReadDialogKey(bool& enter, bool& escape) {
   escape = key == EscapeKey;
 }
 
+void DrawOptionsRows() {
+  DrawPanelsAndCaptions();
+  HideMouse();
+  const std::string values[RowCount] = {
+      "",
+      "",
+      RealToStrSp(Copy.GridFactor, 4, 2),
+      RealToStrSp(Copy.MotifFactor, 4, 2),
+      IntToStrSp(Copy.CellLeft),
+      IntToStrSp(Copy.CellRight),
+      IntToStrSp(Copy.CellTop),
+      IntToStrSp(Copy.CellBottom),
+  };
+  for (int row = 2; row < RowCount; ++row) {
+    PutShadowText(330, Top + 3 + RowHeight * row, 10, values[row]);
+  }
+  ShowMouse();
+}
+
 }  // namespace
 
 void OptionsDialog() {
@@ -152,23 +171,4 @@ void OptionsDialog() {
   if (selected == OkayRow) {
     RenderPattern();
   }
-}
-
-void DrawOptionsRows() {
-  DrawPanelsAndCaptions();
-  HideMouse();
-  const std::string values[RowCount] = {
-      "",
-      "",
-      RealToStrSp(Copy.GridFactor, 4, 2),
-      RealToStrSp(Copy.MotifFactor, 4, 2),
-      IntToStrSp(Copy.CellLeft),
-      IntToStrSp(Copy.CellRight),
-      IntToStrSp(Copy.CellTop),
-      IntToStrSp(Copy.CellBottom),
-  };
-  for (int row = 2; row < RowCount; ++row) {
-    PutShadowText(330, Top + 3 + RowHeight * row, 10, values[row]);
-  }
-  ShowMouse();
 }

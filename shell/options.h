@@ -2,4 +2,3 @@
 // The options dialog: grid and motif factors and the cell range.
 
 void OptionsDialog();
-void DrawOptionsRows();

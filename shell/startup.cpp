@@ -4,15 +4,16 @@
 #include "shell/startup.h"
 
 #include "engine/groupdb.h"
-#include "engine/renderer.h"
 #include "engine/state.h"
 #include "motif/motiffile.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
+#include "screen/mainscreen.h"
 #include "shell/commandloop.h"
 #include "shell/config.h"
-#include "shell/mainscreen.h"
+
+namespace {
 
 void StartGraphics() {
   const int driver = DetectGraph();
@@ -23,6 +24,8 @@ void StartGraphics() {
 }
 
 void CloseGraphics() { CloseGraph(); }
+
+}  // namespace
 
 void FadeOut() {
   // 64 passes, one per retrace; 6-bit components are all 0 after 63 of them.

@@ -73,25 +73,10 @@ int16_t TextToInteger(const std::string& text) {
   return static_cast<int16_t>(negative ? -value : value);
 }
 
-// Steps shared by the three entries: the box over a saved area, the editor,
-// and the area put back. The cursor stays hidden throughout.
-std::string RunPrompt(const std::string& prompt, const std::string& allowedChars) {
-  HideMouse();
-  SaveArea(115, 215, 525, 265, 3);
-  DrawDialogFrame(120, 220, 400, 40, 13);
-  PutShadowText(130, 237, 13, prompt);
-  Pause();
-  std::string typed;
-  EditLine(prompt, allowedChars, typed);
-  RestoreArea(115, 215, 3);
-  ShowMouse();
-  return typed;
-}
-
 char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-}  // namespace
-
+// Reads a line until Enter or the right button alone; the prompt only places
+// the field and fixes the maximum length, 46 minus its length.
 void EditLine(const std::string& prompt, const std::string& allowedChars, std::string& text) {
   const int fieldLeft = 146 + 8 * static_cast<int>(prompt.size());
   const long maxLength = 46 - static_cast<long>(prompt.size());
@@ -123,6 +108,23 @@ void EditLine(const std::string& prompt, const std::string& allowedChars, std::s
   text = edited;
   Pause();
 }
+
+// Steps shared by the three entries: the box over a saved area, the editor,
+// and the area put back. The cursor stays hidden throughout.
+std::string RunPrompt(const std::string& prompt, const std::string& allowedChars) {
+  HideMouse();
+  SaveArea(115, 215, 525, 265, 3);
+  DrawDialogFrame(120, 220, 400, 40, 13);
+  PutShadowText(130, 237, 13, prompt);
+  Pause();
+  std::string typed;
+  EditLine(prompt, allowedChars, typed);
+  RestoreArea(115, 215, 3);
+  ShowMouse();
+  return typed;
+}
+
+}  // namespace
 
 void PromptString(const std::string& prompt, const std::string& defaultText, std::string& result) {
   const std::string typed = RunPrompt(prompt, TextChars);

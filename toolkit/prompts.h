@@ -8,9 +8,6 @@ extern const std::string TextChars;
 extern const std::string RealChars;
 extern const std::string IntegerChars;
 
-// Reads a line until Enter or the right button alone; the prompt only places
-// the field and fixes the maximum length, 46 minus its length.
-void EditLine(const std::string& prompt, const std::string& allowedChars, std::string& text);
 // Empty input gives the default; a malformed number gives 0, and an integer
 // beyond 16 bits the nearest bound.
 void PromptString(const std::string& prompt, const std::string& defaultText, std::string& result);

@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <utility>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/state.h"
 #include "scenario.h"
+#include "screens.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ RunResult Batch(const Sandbox& box, const std::string& arguments) {
 // The click on a group's name in the list, as a hand holds it.
 std::string SelectGroup(int group) {
   const int y = 22 * group + 88;
-  return "press 30 " + std::to_string(y) + "\nwait 100\nrelease\nwait 3000\n";
+  return Click(30, y) + "wait 3000\n";
 }
 
 int GroupNumber(const std::string& symbol) {
@@ -82,11 +83,9 @@ TEST(Render, PngIsTheWindowTheUserSeesAfterSelectingTheGroup) {
 
 TEST(Render, PsIsThePageTheExportButtonsWrite) {
   Sandbox box;
-  const std::string script = "wait 3000\n" + SelectGroup(GroupNumber("p4gm")) +
-                             "press 80 45\nwait 100\nrelease\nwait 600\ntype abc\nkey enter\n"
-                             "wait 3000\n"
-                             "press 30 45\nwait 100\nrelease\nwait 600\ntype grey\nkey enter\n"
-                             "wait 3000\n";
+  const std::string script = "wait 3000\n" + SelectGroup(GroupNumber("p4gm")) + Click(80, 45) +
+                             "wait 600\ntype abc\nkey enter\nwait 3000\n" + Click(30, 45) +
+                             "wait 600\ntype grey\nkey enter\nwait 3000\n";
   ASSERT_EQ(RunScript(box, script).status, 0);
   ASSERT_TRUE(box.Exists("PS/ABC.PS"));
   ASSERT_TRUE(box.Exists("PS/GREY.PS"));
@@ -131,10 +130,9 @@ TEST(Render, NamedFilesGiveWhatTheProgramShowsWithThem) {
   box.Write("system/tilmap.cfg", config);
   box.Write("system/tilmap.dat", database);
   box.Write("MOTIF/star.mtf", motif);
-  const std::string script =
-      "wait 3000\n" + SelectGroup(GroupNumber("c2mm")) + "shot c2mm.png\n" +
-      SelectGroup(GroupNumber("p3")) + "shot p3.png\n" +
-      "press 80 45\nwait 100\nrelease\nwait 600\ntype p3\nkey enter\nwait 3000\n";
+  const std::string script = "wait 3000\n" + SelectGroup(GroupNumber("c2mm")) + "shot c2mm.png\n" +
+                             SelectGroup(GroupNumber("p3")) + "shot p3.png\n" + Click(80, 45) +
+                             "wait 600\ntype p3\nkey enter\nwait 3000\n";
   ASSERT_EQ(RunScript(box, script).status, 0);
   ASSERT_TRUE(box.Exists("PS/P3.PS"));
 

@@ -1,14 +1,13 @@
-// Program end: exit steps, the run time's fatal report and its replacement,
-// and the orderly end that a termination signal asks for.
+// Program end: exit steps, and the orderly end that a termination signal
+// asks for.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
-#include <string>
 
-#include "dos_fixture.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "scenario.h"
 
 namespace {
 
@@ -20,7 +19,7 @@ void PrintAndEnd() {
 }
 
 TEST(ExitSteps, RunMostRecentFirstThenTheProgramEnds) {
-  const ChildResult result = RunInChild([] {
+  const RunResult result = RunInChild([] {
     AddExitStep(PrintFirst);
     AddExitStep(PrintSecond);
     std::printf("body;");
@@ -31,7 +30,7 @@ TEST(ExitSteps, RunMostRecentFirstThenTheProgramEnds) {
 }
 
 TEST(ExitSteps, AStepThatEndsTheProgramDoesNotRunAgain) {
-  const ChildResult result = RunInChild([] {
+  const RunResult result = RunInChild([] {
     AddExitStep(PrintFirst);
     AddExitStep(PrintAndEnd);
     ExitProgram(0);
@@ -40,20 +39,10 @@ TEST(ExitSteps, AStepThatEndsTheProgramDoesNotRunAgain) {
   EXPECT_EQ(result.output, "ending;first;");
 }
 
-TEST(RunTimeError, ReportsAfterTheExitStepsWithTheCodeAsStatus) {
-  const ChildResult result = RunInChild([] {
-    AddExitStep(PrintFirst);
-    AddExitStep(PrintSecond);
-    RunTimeError(101, "PsClose");
-  });
-  EXPECT_EQ(result.status, 101);
-  EXPECT_EQ(result.output, "second;first;Runtime error 101 at PsClose.\n");
-}
-
 // The signal is only noted; the next poll ends the run through the exit
 // steps with status 0. A second signal before then ends the program at once.
 TEST(TerminationSignal, EndsTheRunAtTheNextPoll) {
-  const ChildResult once = RunInChild([] {
+  const RunResult once = RunInChild([] {
     CatchTerminationSignals();
     AddExitStep(PrintFirst);
     std::raise(SIGTERM);
@@ -63,7 +52,7 @@ TEST(TerminationSignal, EndsTheRunAtTheNextPoll) {
   });
   EXPECT_EQ(once.status, 0);
   EXPECT_EQ(once.output, "body;first;");
-  const ChildResult twice = RunInChild([] {
+  const RunResult twice = RunInChild([] {
     CatchTerminationSignals();
     std::raise(SIGTERM);
     std::raise(SIGTERM);
@@ -71,28 +60,6 @@ TEST(TerminationSignal, EndsTheRunAtTheNextPoll) {
   });
   EXPECT_EQ(twice.status, -1);
   EXPECT_EQ(twice.output, "");
-}
-
-struct FatalSeen {
-  int code;
-  std::string location;
-};
-
-void ThrowFatal(int code, const std::string& location) { throw FatalSeen{code, location}; }
-
-TEST(RunTimeError, AReplacedHandlerTakesOverUntilRestored) {
-  SetFatalHandler(ThrowFatal);
-  try {
-    RunTimeError(3, "PsOpen");
-    ADD_FAILURE() << "the handler did not run";
-  } catch (const FatalSeen& seen) {
-    EXPECT_EQ(seen.code, 3);
-    EXPECT_EQ(seen.location, "PsOpen");
-  }
-  SetFatalHandler(nullptr);
-  const ChildResult result = RunInChild([] { RunTimeError(5, "WriteBandFile"); });
-  EXPECT_EQ(result.status, 5);
-  EXPECT_EQ(result.output, "Runtime error 5 at WriteBandFile.\n");
 }
 
 }  // namespace

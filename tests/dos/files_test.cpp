@@ -5,13 +5,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "dos_fixture.h"
 #include "file_limit.h"
 #include "platform/carefulfile.h"
 #include "platform/dos.h"
+#include "scenario.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ std::string Listing(const std::string& folder = ".") {
 }
 
 TEST(HostPath, FindsExistingComponentsWithoutRegardToCase) {
-  ScratchDir dir;
+  CurrentSandbox dir;
   dir.MakeDir("Motif");
   dir.Write("Motif/Star.MTF", "x");
   dir.MakeDir("system");
@@ -64,11 +66,11 @@ TEST(HostPath, FindsExistingComponentsWithoutRegardToCase) {
   for (const Case& c : cases) {
     EXPECT_EQ(HostPath(c.dos), c.host) << c.dos;
   }
-  EXPECT_EQ(HostPath(dir.Path() + "\\MOTIF\\STAR.mtf"), dir.Path() + "/Motif/Star.MTF");
+  EXPECT_EQ(HostPath(dir.dir + "\\MOTIF\\STAR.mtf"), dir.dir + "/Motif/Star.MTF");
 }
 
 TEST(HostPath, PrefersTheExactNameAmongCaseTwins) {
-  ScratchDir dir;
+  CurrentSandbox dir;
   dir.Write("data", "");
   dir.Write("DATA", "");
   dir.Write("Data", "");
@@ -78,7 +80,7 @@ TEST(HostPath, PrefersTheExactNameAmongCaseTwins) {
 }
 
 TEST(WholeFiles, RoundTripKeepsEveryByteAndFindsTheFolderByCase) {
-  ScratchDir dir;
+  CurrentSandbox dir;
   dir.MakeDir("Ps");
   const std::string bytes("a\r\n\0\x1a\xff\n", 7);
   int error = -1;
@@ -97,7 +99,7 @@ TEST(WholeFiles, RoundTripKeepsEveryByteAndFindsTheFolderByCase) {
 }
 
 TEST(WholeFiles, FailuresGiveTheRunTimeCodes) {
-  ScratchDir dir;
+  CurrentSandbox dir;
   dir.MakeDir("sub");
   dir.Write("plain", "x");
   std::string bytes = "left alone";
@@ -121,11 +123,24 @@ TEST(WholeFiles, FailuresGiveTheRunTimeCodes) {
   EXPECT_EQ(error, DosAccessDenied);
 }
 
+TEST(WholeFiles, FileThatCannotBeMadeGivesThePathOrTheAccess) {
+  // Nothing is looked up when a file is made, so a missing name is never
+  // "file not found"; reading failures are no concern of it.
+  const std::pair<int, int> cases[] = {
+      {ENOENT, DosPathNotFound},     {ENOTDIR, DosPathNotFound}, {ENAMETOOLONG, DosPathNotFound},
+      {EMFILE, DosTooManyOpenFiles}, {EACCES, DosAccessDenied},  {EISDIR, DosAccessDenied},
+      {EIO, DosAccessDenied},
+  };
+  for (const auto& [hostError, code] : cases) {
+    EXPECT_EQ(DosCreateErrorOf(hostError), code) << hostError;
+  }
+}
+
 // What no file of the program can be is refused before it is read: a pipe
 // without a writer, an endless device, a folder, a file too large. Each read
 // ends at once (the child's leash) with access denied and the reason.
 TEST(WholeFiles, EndlessAndSpecialFilesAreRefusedBeforeTheyAreRead) {
-  ScratchDir dir;
+  CurrentSandbox dir;
   dir.MakeDir("folder");
   dir.Write("huge", "");
   dir.Write("largest", "");
@@ -142,7 +157,7 @@ TEST(WholeFiles, EndlessAndSpecialFilesAreRefusedBeforeTheyAreRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    const ChildResult result = RunInChild([&c] {
+    const RunResult result = RunInChild([&c] {
       std::string bytes = "left alone";
       int error = -1;
       std::string refusal;
@@ -170,13 +185,13 @@ TEST(WholeFiles, FullDiskIsADiskWriteError) {
 }
 
 TEST(WholeFiles, ReadOnlyFolderDeniesAccess) {
-  ScratchDir dir;
+  CurrentSandbox dir;
   dir.MakeDir("ro");
   dir.Write("ro/old", "x");
-  chmod(dir.Path().c_str(), 0755);
-  chmod((dir.Path() + "/ro").c_str(), 0555);
+  chmod(dir.dir.c_str(), 0755);
+  chmod((dir.dir + "/ro").c_str(), 0555);
   // Root ignores permission bits, so the attempt runs as nobody.
-  const ChildResult result = RunInChild([] {
+  const RunResult result = RunInChild([] {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
       _exit(77);
     }
@@ -186,7 +201,7 @@ TEST(WholeFiles, ReadOnlyFolderDeniesAccess) {
     const bool erased = EraseFile("RO\\OLD", eraseError);
     std::printf("%d %d %d %d", wrote, writeError, erased, eraseError);
   });
-  chmod((dir.Path() + "/ro").c_str(), 0755);
+  chmod((dir.dir + "/ro").c_str(), 0755);
   if (result.status == 77) {
     GTEST_SKIP() << "cannot drop privileges";
   }
@@ -196,7 +211,7 @@ TEST(WholeFiles, ReadOnlyFolderDeniesAccess) {
 // On a full disk neither an older file of the name nor a new one is touched,
 // and nothing else is left behind.
 TEST(WholeFiles, AFailedWriteLeavesTheOlderFileWhole) {
-  ScratchDir dir;
+  CurrentSandbox dir;
   dir.MakeDir("Motif");
   dir.Write("Motif/leaf.mtf", "older motif");
   int replaceError = 0;
@@ -219,7 +234,7 @@ TEST(WholeFiles, AFailedWriteLeavesTheOlderFileWhole) {
 // without regard to case, or the file a link leads to, which keeps its
 // permission bits.
 TEST(WholeFiles, AReplacementTakesTheOlderFilesPlace) {
-  ScratchDir dir;
+  CurrentSandbox dir;
   dir.MakeDir("Pages");
   dir.Write("Pages/page.ps", "older page");
   ASSERT_EQ(chmod("Pages/page.ps", 0640), 0);
@@ -271,7 +286,7 @@ TEST(ReplaceTogether, EveryTargetIsReplacedOrNone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScratchDir dir;
+    CurrentSandbox dir;
     for (const auto& file : c.files) {
       if (file.first.back() == '/') {
         dir.MakeDir(file.first);
@@ -304,7 +319,7 @@ class FindFilesTest : public testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  ScratchDir dir_;
+  CurrentSandbox dir_;
 };
 
 TEST_F(FindFilesTest, WildcardsAndMask) {
@@ -337,7 +352,7 @@ TEST_F(FindFilesTest, WildcardsAndMask) {
 
 TEST_F(FindFilesTest, KeepsTheHostsOrder) {
   std::vector<std::string> listed;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_.Path() + "/Motif")) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.dir + "/Motif")) {
     const std::string name = entry.path().filename();
     if (entry.is_regular_file() && name[0] != '.') {
       listed.push_back(name);

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "dos_fixture.h"
 #include "platform/dos.h"
+#include "scenario.h"
 
 namespace {
 
-DosTextReader OpenWith(const ScratchDir& dir, const std::string& bytes) {
+DosTextReader OpenWith(const CurrentSandbox& dir, const std::string& bytes) {
   dir.Write("t.txt", bytes);
   DosTextReader reader;
   EXPECT_TRUE(reader.Open("T.TXT"));
@@ -45,7 +45,7 @@ TEST(DosTextReader, LineEndsAndCtrlZ) {
       {"", {}},
       {" \t x \r\n", {" \t x "}},  // blanks are kept
   };
-  ScratchDir dir;
+  CurrentSandbox dir;
   for (const Case& c : cases) {
     DosTextReader reader = OpenWith(dir, c.bytes);
     EXPECT_EQ(AllLines(reader), c.lines) << testing::PrintToString(c.bytes);
@@ -53,7 +53,7 @@ TEST(DosTextReader, LineEndsAndCtrlZ) {
 }
 
 TEST(DosTextReader, LongLineKeeps255CharactersAndSkipsTheRest) {
-  ScratchDir dir;
+  CurrentSandbox dir;
   DosTextReader reader = OpenWith(dir, std::string(300, 'x') + "y\r\nnext\r\n");
   EXPECT_EQ(reader.ReadLine(), std::string(255, 'x'));
   EXPECT_EQ(reader.ReadLine(), "next");
@@ -61,7 +61,7 @@ TEST(DosTextReader, LongLineKeeps255CharactersAndSkipsTheRest) {
 }
 
 TEST(DosTextReader, SkipLineEolnAndRewind) {
-  ScratchDir dir;
+  CurrentSandbox dir;
   DosTextReader reader = OpenWith(dir, "12 rest\r\nsecond\nthird");
   EXPECT_EQ(reader.ReadInteger(), 12);
   EXPECT_FALSE(reader.Eoln());  // the number stops at the blank
@@ -89,7 +89,7 @@ TEST(DosTextReader, IntegerTokens) {
       {"--5", 0, true},   {"abc", 0, true},   {"1E2", 0, true},
       {"5\xe9", 0, true}, {"12,13", 0, true}, {"99999999999999999999", 0, true},
   };
-  ScratchDir dir;
+  CurrentSandbox dir;
   for (const Case& c : cases) {
     DosTextReader reader = OpenWith(dir, "  " + c.token + " 9");
     EXPECT_EQ(reader.ReadInteger(), c.value) << c.token;
@@ -111,7 +111,7 @@ TEST(DosTextReader, RealTokens) {
       {"nan", 0, true},    {"0x10", 0, true},       {"1,5", 0, true},     {"-", 0, true},
       {"1e400", 0, true},
   };
-  ScratchDir dir;
+  CurrentSandbox dir;
   for (const Case& c : cases) {
     DosTextReader reader = OpenWith(dir, c.token + "\r\n9");
     EXPECT_EQ(reader.ReadReal(), c.value) << c.token;
@@ -120,7 +120,7 @@ TEST(DosTextReader, RealTokens) {
 }
 
 TEST(DosTextReader, RealNarrowsToTheNearestSingle) {
-  ScratchDir dir;
+  CurrentSandbox dir;
   // The last lies a hair above the midpoint between 1 and the next single:
   // rounded once from the extended value it goes up; through a double it
   // would be rounded twice and come out as 1.
@@ -132,7 +132,7 @@ TEST(DosTextReader, RealNarrowsToTheNearestSingle) {
 }
 
 TEST(DosTextReader, NumbersSkipBlanksTabsAndLineEnds) {
-  ScratchDir dir;
+  CurrentSandbox dir;
   DosTextReader reader = OpenWith(dir, "  12\t-3\r\n\r\n\n  7\0018 1.0\r\n 1.5\r\ntail");
   EXPECT_EQ(reader.ReadInteger(), 12);
   EXPECT_EQ(reader.ReadInteger(), -3);
@@ -146,7 +146,7 @@ TEST(DosTextReader, NumbersSkipBlanksTabsAndLineEnds) {
 }
 
 TEST(DosTextReader, NumberAtTheEndReadsZeroWithoutError) {
-  ScratchDir dir;
+  CurrentSandbox dir;
   for (const std::string bytes : {"", "  \r\n \t", "\r\n\0325"}) {
     DosTextReader reader = OpenWith(dir, bytes);
     EXPECT_EQ(reader.ReadInteger(), 0);
@@ -157,7 +157,7 @@ TEST(DosTextReader, NumberAtTheEndReadsZeroWithoutError) {
 }
 
 TEST(DosTextReader, MalformedNumberSilencesEveryLaterRead) {
-  ScratchDir dir;
+  CurrentSandbox dir;
   DosTextReader reader = OpenWith(dir, "1 x 3\r\n2.5\r\nline\r\n");
   EXPECT_EQ(reader.ReadInteger(), 1);
   EXPECT_EQ(reader.ReadInteger(), 0);
@@ -177,7 +177,7 @@ TEST(DosTextReader, MalformedNumberSilencesEveryLaterRead) {
 }
 
 TEST(DosTextReader, UnopenableFileReadsAsEmpty) {
-  ScratchDir dir;
+  CurrentSandbox dir;
   dir.MakeDir("folder");
   for (const std::string path : {"missing.txt", "nodir\\x.txt", "folder"}) {
     DosTextReader reader;
@@ -190,7 +190,7 @@ TEST(DosTextReader, UnopenableFileReadsAsEmpty) {
 }
 
 TEST(DosTextReader, OpenAfterAnotherFileForgetsIt) {
-  ScratchDir dir;
+  CurrentSandbox dir;
   DosTextReader reader = OpenWith(dir, "old\r\n");
   EXPECT_FALSE(reader.Open("missing.txt"));
   EXPECT_EQ(reader.ReadLine(), "");

@@ -18,10 +18,18 @@
 #include "platform/host.h"
 #include "platform/host_internal.h"
 #include "reference_renderer.h"
+#include "screens.h"
 
 namespace {
 
 constexpr int Paper = 15;
+
+// The pattern window filled with paper, its viewport set.
+void LayPaper() {
+  SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
+  SetFillColor(Paper);
+  Bar(0, 0, PatternRight - PatternLeft, PatternBottom - PatternTop);
+}
 
 class RendererTest : public ::testing::Test {
  protected:
@@ -40,7 +48,12 @@ class RendererTest : public ::testing::Test {
     State.MotifDots[1] = MotifDot{50, 20, 4};
   }
 
-  static int Pixel(int x, int y) { return ScreenPixels()[y * ScreenWidth + x]; }
+  // The pattern on fresh paper, as the main screen draws it after a command.
+  static void RenderOnPaper() {
+    LayPaper();
+    DrawPattern();
+  }
+
   static int WindowPixel(int x, int y) { return Pixel(PatternLeft + x, PatternTop + y); }
 
   // The window's pixels that are not paper, as "x,y:colour" texts.
@@ -60,7 +73,7 @@ class RendererTest : public ::testing::Test {
 
 TEST_F(RendererTest, DotLandsWhereTheStepsPutIt) {
   State.Render.CellRight = 1;
-  RenderPattern();
+  RenderOnPaper();
   EXPECT_EQ(Pixel(161, 52), 4);
   EXPECT_EQ(WindowPixel(75, 18), 4);
   EXPECT_EQ(InkInWindow(), (std::vector<std::string>{"45,18:4", "75,18:4"}));
@@ -87,7 +100,7 @@ TEST_F(RendererTest, HalvesOnTheHexagonalLatticeGoWhereTheStoredSinglesPutThem) 
   for (const TieCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.dot.x) + "," + std::to_string(c.dot.y));
     State.MotifDots[1] = c.dot;
-    RenderPattern();
+    RenderOnPaper();
     EXPECT_EQ(InkInWindow(),
               (std::vector<std::string>{std::to_string(c.x) + "," + std::to_string(c.y) + ":4"}));
   }
@@ -128,7 +141,7 @@ TEST_F(RendererTest, LaterCellThenLaterOperationThenLaterDotWins) {
     std::copy(c.ops.begin(), c.ops.end(), State.Ops + 1);
     State.DotCount = static_cast<int16_t>(c.dots.size());
     std::copy(c.dots.begin(), c.dots.end(), State.MotifDots + 1);
-    RenderPattern();
+    RenderOnPaper();
     EXPECT_EQ(WindowPixel(c.winner.x, c.winner.y), c.winner.colour);
   }
 }
@@ -137,7 +150,7 @@ TEST_F(RendererTest, XorGridKeepsThePaperWhereFourLinesMeet) {
   State.GridFlags[1] = 1;
   State.DotCount = 0;
   State.Render = RenderSettings{30, 3, 0, 2, 0, 2};
-  RenderPattern();
+  RenderOnPaper();
   const int inverted = Paper ^ 9;
   for (const int i : {1, 2}) {
     for (const int j : {1, 2}) {
@@ -154,9 +167,8 @@ TEST_F(RendererTest, XorGridKeepsThePaperWhereFourLinesMeet) {
 
 TEST_F(RendererTest, EscapeDrawsTheBottomRightCellThenStops) {
   State.Render = RenderSettings{30, 3, 0, 2, 0, 2};
-  std::string error;
-  ASSERT_TRUE(HeadlessFeed("key escape\n", error)) << error;
-  RenderPattern();
+  Feed("key escape\n");
+  RenderOnPaper();
   EXPECT_EQ(InkInWindow(), (std::vector<std::string>{"105,78:4"}));
 }
 
@@ -198,9 +210,8 @@ TEST_F(RendererTest, EscapeTypedAheadStopsTheWholeSixteenBitRangeAtOnce) {
   // the bottom-right cell lies far outside.
   State.GridFlags[1] = 1;
   State.Render = RenderSettings{30, 3, -32768, 32767, -32768, 32767};
-  std::string error;
-  ASSERT_TRUE(HeadlessFeed("key escape\n", error)) << error;
-  RenderPattern();
+  Feed("key escape\n");
+  RenderOnPaper();
   EXPECT_TRUE(InkInWindow().empty());
   EXPECT_FALSE(KeyPressed());
 }
@@ -210,9 +221,8 @@ TEST_F(RendererTest, EscapeDuringTheGridEndsItThenDrawsTheBottomRightCell) {
   // then of the cells only (3, 2), as after an Escape among them.
   State.GridFlags[1] = 1;
   State.Render = RenderSettings{30, 3, 0, 3, 0, 2};
-  std::string error;
-  ASSERT_TRUE(HeadlessFeed("wait 2\nkey escape\n", error)) << error;
-  RenderPattern();
+  Feed("wait 2\nkey escape\n");
+  RenderOnPaper();
   const int inverted = Paper ^ 9;
   EXPECT_EQ(WindowPixel(0, 15), inverted);   // column 0
   EXPECT_EQ(WindowPixel(30, 15), inverted);  // column 1
@@ -223,9 +233,8 @@ TEST_F(RendererTest, EscapeDuringTheGridEndsItThenDrawsTheBottomRightCell) {
 
 TEST_F(RendererTest, OtherKeysAreReadAndDropped) {
   State.Render = RenderSettings{30, 3, 0, 1, 0, 0};
-  std::string error;
-  ASSERT_TRUE(HeadlessFeed("key a\n", error)) << error;
-  RenderPattern();
+  Feed("key a\n");
+  RenderOnPaper();
   EXPECT_EQ(InkInWindow().size(), 2u);
   EXPECT_FALSE(KeyPressed());
 }
@@ -236,7 +245,7 @@ TEST_F(RendererTest, DegenerateLatticesDrawNeitherDotsNorGrid) {
   for (const LatticeParams lattice : {LatticeParams{0, 1, 90}, LatticeParams{1, 0, 90},
                                       LatticeParams{1, 1, 0}, LatticeParams{0, 0, 0}}) {
     State.Lattice = lattice;
-    RenderPattern();
+    RenderOnPaper();
     EXPECT_TRUE(InkInWindow().empty()) << lattice.a << " " << lattice.b << " " << lattice.gamma;
   }
 }
@@ -248,28 +257,28 @@ TEST_F(RendererTest, PositionsBeyondSixteenBitsNeverWrapIntoTheWindow) {
   for (const int cell : {2184, -2185}) {
     State.Render =
         RenderSettings{30, 3, static_cast<int16_t>(cell), static_cast<int16_t>(cell), 0, 0};
-    RenderPattern();
+    RenderOnPaper();
     EXPECT_TRUE(InkInWindow().empty()) << cell;
   }
   State.GridFlags[1] = 0;
   State.Render = RenderSettings{30, 30000, 0, 0, 0, 0};  // the motif itself far out
-  RenderPattern();
+  RenderOnPaper();
   EXPECT_TRUE(InkInWindow().empty());
 }
 
 TEST_F(RendererTest, EmptyGroupOrMotifLeavesThePaper) {
   State.OpCount = 0;
-  RenderPattern();
+  RenderOnPaper();
   EXPECT_TRUE(InkInWindow().empty());
   State.OpCount = 1;
   State.DotCount = 0;
-  RenderPattern();
+  RenderOnPaper();
   EXPECT_TRUE(InkInWindow().empty());
 }
 
 TEST_F(RendererTest, DrawsNothingOutsideThePatternWindow) {
   State.Render = RenderSettings{40, 5, -3, 14, -3, 12};
-  const std::vector<uint8_t> before(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
+  const std::vector<uint8_t> before = Screen();
   ComputeDotCellCoords();
   SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
   DrawPatternDots();
@@ -343,9 +352,7 @@ const Steps Plain{ReferenceComputeDotCellCoords, ReferenceDrawLatticeGrid,
 // The screen after paper, grid (when drawn) and dots, into a vector the
 // caller keeps, so that its room is taken once.
 void RenderInto(const Steps& steps, bool grid, std::vector<uint8_t>& screen) {
-  SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
-  SetFillColor(Paper);
-  Bar(0, 0, PatternRight - PatternLeft, PatternBottom - PatternTop);
+  LayPaper();
   steps.compute();
   if (grid) {
     steps.grid();
@@ -402,7 +409,7 @@ TEST_F(RendererTest, FastRendererPutsThePixelsOfThePlainSteps) {
         ASSERT_EQ(coords[l - 1].v1, State.DotCellCoords[l].v1) << l;
         ASSERT_EQ(coords[l - 1].v2, State.DotCellCoords[l].v2) << l;
       }
-      ASSERT_TRUE(fast == reference);
+      ASSERT_TRUE(SameScreen(fast, reference));
     }
   }
 }
@@ -445,7 +452,7 @@ TEST_F(RendererTest, FastRendererRoundsTiesAsThePlainSteps) {
   }
   LoadGroupFrom(std::string(ORN_SOURCE_DIR) + "/system/tilmap.dat", "*p4mm*");
   State.Lattice = LatticeParams{1, 1, 90};
-  EXPECT_TRUE(Render(Fast) == Render(Plain));
+  EXPECT_TRUE(SameScreen(Render(Fast), Render(Plain)));
 }
 
 TEST_F(RendererTest, RangesFarBeyondTheWindowPutThePixelsOfThePlainSteps) {
@@ -479,7 +486,7 @@ TEST_F(RendererTest, RangesFarBeyondTheWindowPutThePixelsOfThePlainSteps) {
     }
     SetScene(c.scene);
     FillMotif(8, static_cast<uint32_t>(n + 1));
-    ASSERT_TRUE(Render(Fast) == Render(Plain));
+    ASSERT_TRUE(SameScreen(Render(Fast), Render(Plain)));
   }
 }
 

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "engine/groupdb.h"
+#include "engine/renderer.h"
 #include "platform/console.h"
+#include "platform/graphics.h"
 #include "platform/host.h"
+#include "screens.h"
 
 namespace {
 
@@ -28,16 +33,30 @@ TEST(RandomDrawTest, StartGroupAfterNineHundredDraws) {
   EXPECT_EQ(RandomDraw(17), 16);
 }
 
-TEST(RandomDrawTest, ReseedPacksTheTimeOfDay) {
+// The first draws after a reseed at a time of day set on a fresh host, some
+// draws taken before it so that only the time can decide.
+std::vector<uint16_t> DrawsAfterReseedAt(const std::string& clock) {
   InstallTestHost();
-  std::string error;
-  ASSERT_TRUE(HeadlessFeed("clock 10:20:30\n", error)) << error;
+  Feed("clock " + clock + "\n");
   KeyPressed();  // a poll carries the clock command out
-  ResetProgramState();
+  for (int i = 0; i < 5; ++i) {
+    RandomDraw(1000);
+  }
   Reseed();
-  // (seconds * 256 + hundredths) * 65536 + (hours * 256 + minutes)
-  EXPECT_EQ(RandomSeed & 0xFFFFu, 10u * 256u + 20u);
-  EXPECT_EQ(RandomSeed >> 16, 30u * 256u + static_cast<uint32_t>(GetTimeOfDay().hundredth));
+  std::vector<uint16_t> draws;
+  for (int i = 0; i < 8; ++i) {
+    draws.push_back(RandomDraw(1000));
+  }
+  return draws;
+}
+
+TEST(RandomDrawTest, ReseedFollowsTheTimeOfDayAlone) {
+  const std::vector<uint16_t> first = DrawsAfterReseedAt("10:20:30");
+  EXPECT_EQ(DrawsAfterReseedAt("10:20:30"), first);
+  // Every part of the time counts: the hour, the minute and the second.
+  for (const char* other : {"11:20:30", "10:21:30", "10:20:31"}) {
+    EXPECT_NE(DrawsAfterReseedAt(other), first) << other;
+  }
 }
 
 TEST(GroupKeyTest, SymbolBetweenAsterisks) {
@@ -47,20 +66,20 @@ TEST(GroupKeyTest, SymbolBetweenAsterisks) {
   EXPECT_EQ(GroupKey(17), "*p6mm*");
 }
 
-TEST(ProgramStateTest, ResetClearsEverything) {
-  State.MotifName = "leaf.mtf";
-  State.Render.GridFactor = 30.0f;
-  State.CurrentGroup = 5;
-  State.MotifDots[3000].x = 7;
-  State.OpText[15] = "x,y,";
+TEST(ProgramStateTest, ResetLeavesNothingOfAnEarlierRunToDraw) {
+  // An earlier run: a group, a motif, a grid and a seed of its own.
+  InstallTestHost();
+  LoadGroupFrom(std::string(ORN_SOURCE_DIR) + "/system/tilmap.dat", GroupKey(17));
+  State.Render = RenderSettings{30, 3, -2, 8, -2, 8};
+  State.CurrentGroup = 17;
+  State.GridFlags[17] = 1;
+  State.DotCount = 1;
+  State.MotifDots[1] = MotifDot{50, 20, 4};
   RandomSeed = 99;
   ResetProgramState();
-  EXPECT_EQ(State.MotifName, "");
-  EXPECT_EQ(State.Render.GridFactor, 0.0f);
-  EXPECT_EQ(State.CurrentGroup, 0);
-  EXPECT_EQ(State.MotifDots[3000].x, 0);
-  EXPECT_EQ(State.OpText[15], "");
-  EXPECT_EQ(RandomSeed, 0u);
+  DrawPattern();
+  EXPECT_TRUE(SameScreen(Screen(), std::vector<uint8_t>(ScreenWidth * ScreenHeight, 0)));
+  EXPECT_EQ(RandomDraw(437), 0) << "the generator starts over";
 }
 
 }  // namespace

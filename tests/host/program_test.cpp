@@ -3,21 +3,13 @@
 // that end while a full-screen view has its swap files on disk, and the window
 // module, loaded only for a window and found where it is put.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <string>
-#include <thread>
+#include <vector>
 
-#include "platform/dos.h"
-#include "platform/host.h"
-#include "platform/host_internal.h"
 #include "scenario.h"
-#include "shell/startup.h"
+#include "screens.h"
 
 namespace {
 
@@ -25,8 +17,8 @@ const char* const SwapFiles[] = {"v_1", "v_2", "v_3", "vv_1", "vv_2", "vv_3"};
 
 // Clicks as a hand makes them, once the first pattern is drawn: the motif
 // editor, and in it the file selector of "load motif".
-const std::string OpenEditor = "wait 2500\npress 160 466\nwait 100\nrelease\nwait 1500\n";
-const std::string OpenSelectorInEditor = "press 560 314\nwait 100\nrelease\nwait 1500\n";
+const std::string OpenEditor = "wait 2500\n" + Click(160, 466) + "wait 1500\n";
+const std::string OpenSelectorInEditor = Click(560, 314) + "wait 1500\n";
 
 struct Outcome {
   int status;
@@ -206,8 +198,7 @@ TEST(ProgramTest, RunThatEndsInAFullScreenViewLeavesNoSwapFiles) {
   };
   const Case cases[] = {
       {"the motif editor", OpenEditor},
-      {"the file selector over the main screen",
-       "wait 2500\npress 50 60\nwait 100\nrelease\nwait 1500\n"},
+      {"the file selector over the main screen", "wait 2500\n" + Click(50, 60) + "wait 1500\n"},
       {"the file selector over the editor", OpenEditor + OpenSelectorInEditor},
   };
   Sandbox mainScreen;
@@ -220,41 +211,10 @@ TEST(ProgramTest, RunThatEndsInAFullScreenViewLeavesNoSwapFiles) {
     EXPECT_EQ(run.status, 0) << run.output;
     const std::vector<uint8_t> open = ReadShot(box.Path("open.png"));
     ASSERT_EQ(open.size(), main.size());
-    EXPECT_NE(open, main) << "the view is open when the run ends";
+    EXPECT_FALSE(SameScreen(open, main)) << "the view is open when the run ends";
     for (const char* name : SwapFiles) {
       EXPECT_FALSE(box.Exists(name)) << name;
     }
-  }
-}
-
-// A termination signal while the editor is open: the program, headless and
-// waiting for input that never comes, ends as a closed window ends it.
-TEST(ProgramTest, TerminationSignalEndsTheRunAndRemovesTheSwapFiles) {
-  Sandbox box;
-  std::fflush(stdout);
-  const pid_t program = fork();
-  ASSERT_GE(program, 0);
-  if (program == 0) {
-    std::string error;
-    if (chdir(box.dir.c_str()) != 0) {
-      _exit(99);
-    }
-    CatchTerminationSignals();
-    InstallHost(MakeHeadlessHost(OpenEditor, false, error));
-    ExitProgram(RunOrnamenta());
-  }
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (!box.Exists("vv_3") && std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  const bool opened = box.Exists("vv_3");
-  kill(program, opened ? SIGTERM : SIGKILL);
-  int status = 0;
-  ASSERT_EQ(waitpid(program, &status, 0), program);
-  ASSERT_TRUE(opened) << "the editor did not open";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  for (const char* name : SwapFiles) {
-    EXPECT_FALSE(box.Exists(name)) << name;
   }
 }
 

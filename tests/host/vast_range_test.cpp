@@ -8,6 +8,7 @@
 
 #include "engine/state.h"
 #include "scenario.h"
+#include "screens.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "outside_fixture.h"
+#include "scenario.h"
+#include "screens.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ const int IconSizes[] = {32, 48, 64, 128, 256};
 constexpr int IconSource = 64;  // the icon's square of the rendered pattern
 
 // The click on the name of p4gm in the group list, and the rendering after it.
-const char SelectP4gm[] = "wait 3000\npress 30 352\nwait 100\nrelease\nwait 3000\n";
+const std::string SelectP4gm = "wait 3000\n" + Click(30, 352) + "wait 3000\n";
 
 class Installed : public OutsideRepository {
  protected:

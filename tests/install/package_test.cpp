@@ -8,6 +8,7 @@
 #include <string>
 
 #include "outside_fixture.h"
+#include "scenario.h"
 
 namespace {
 

@@ -13,14 +13,9 @@
 #include <vector>
 
 #include "scenario.h"
+#include "screens.h"
 
 namespace {
-
-// A click as a hand makes it: the button held for a tenth of a second.
-std::string Click(int x, int y, const std::string& button = "left") {
-  return "press " + std::to_string(x) + " " + std::to_string(y) + " " + button +
-         "\nwait 100\nrelease " + button + "\n";
-}
 
 // Screen positions of the editor's controls (the centres of their areas).
 const std::string OpenEditor = Click(160, 466);
@@ -177,7 +172,7 @@ TEST_F(EditorTest, NewMotifThenOkayKeepsItInMemoryOnly) {
   Run(Shot("main.png") + OpenEditor + NewMotif + Shot("new.png") + Cell(3, 3) + Okay +
       Shot("closed.png") + OpenEditor + Shot("again.png") + Okay + Settle);
   // The main screen comes back exactly, and the swap files are gone.
-  EXPECT_EQ(ShotOf("main.png"), ShotOf("closed.png"));
+  EXPECT_TRUE(SameScreen(ShotOf("closed.png"), ShotOf("main.png")));
   for (const char* swap : {"vv_1", "vv_2", "vv_3", "v_1", "v_2", "v_3"}) {
     EXPECT_FALSE(box_.Exists(swap)) << swap;
   }
@@ -192,7 +187,7 @@ TEST_F(EditorTest, NewMotifThenOkayKeepsItInMemoryOnly) {
 TEST_F(EditorTest, CloseBoxSavesAndPutsTheMainScreenBack) {
   box_.Write(StartMotif, "");
   Run(Shot("main.png") + OpenEditor + Cell(10, 20) + CloseBox + Shot("closed.png"));
-  EXPECT_EQ(ShotOf("main.png"), ShotOf("closed.png"));
+  EXPECT_TRUE(SameScreen(ShotOf("closed.png"), ShotOf("main.png")));
   EXPECT_EQ(box_.Read(StartMotif), Line(10, 20, 15));
   for (const char* swap : {"vv_1", "vv_2", "vv_3"}) {
     EXPECT_FALSE(box_.Exists(swap)) << swap;

@@ -3,7 +3,6 @@
 // a fresh sandbox, and dots that can be compared and printed.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <ostream>
 #include <string>
@@ -27,20 +26,6 @@ inline std::vector<MotifDot> CurrentMotif() {
   return std::vector<MotifDot>(State.MotifDots + 1, State.MotifDots + 1 + State.DotCount);
 }
 
-// Relative paths such as "MOTIF\x.mtf" land in the sandbox, never in the
-// source tree.
-class InSandboxTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char buffer[4096];
-    ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-    previous_ = buffer;
-    ASSERT_EQ(chdir(box_.dir.c_str()), 0);
-  }
-  void TearDown() override { ASSERT_EQ(chdir(previous_.c_str()), 0); }
-
-  Sandbox box_;
-
- private:
-  std::string previous_;
-};
+// Relative paths such as "MOTIF\x.mtf" land in a sandbox with the shipped
+// data, never in the source tree.
+using InSandboxTest = InSandbox<Sandbox::ShippedData>;

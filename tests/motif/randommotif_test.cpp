@@ -15,6 +15,7 @@
 #include "motif_fixture.h"
 #include "platform/console.h"
 #include "platform/host.h"
+#include "screens.h"
 
 namespace {
 
@@ -36,8 +37,7 @@ class RandomMotifTest : public InSandboxTest {
   static Outcome MakeAt(const std::string& clock) {
     ResetProgramState();
     State.Render = {30, 3, 0, 0, 0, 0};
-    std::string error;
-    EXPECT_TRUE(HeadlessFeed("clock " + clock + "\n", error)) << error;
+    Feed("clock " + clock + "\n");
     KeyPressed();  // a poll: the clock is set now, and read before time moves on
     MakeRandomMotif();
     return {CurrentMotif(), State.PaperColour, State.CurrentGroup};

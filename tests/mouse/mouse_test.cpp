@@ -12,7 +12,8 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/host_internal.h"  // to see what the driver handed the host
-#include "tests/dos/dos_fixture.h"
+#include "scenario.h"
+#include "screens.h"
 
 namespace {
 
@@ -22,10 +23,6 @@ class MouseTest : public testing::Test {
     InstallTestHost();
     HeadlessSetPointerAvailable(true);
     InitMouse();
-  }
-  static void Feed(const std::string& lines) {
-    std::string error;
-    ASSERT_TRUE(HeadlessFeed(lines, error)) << error;
   }
   // The host delivers one script command per poll.
   static void Polls(int n) {
@@ -226,7 +223,7 @@ void PrintHiddenCount() { std::printf("%d", MouseHiddenCount()); }
 
 TEST(MouseExitStep, HidesTheCursorAtTheEndOnlyWithAMouse) {
   for (const bool available : {true, false}) {
-    const ChildResult result = RunInChild([available] {
+    const RunResult result = RunInChild([available] {
       InstallTestHost();
       HeadlessSetPointerAvailable(available);
       std::atexit(PrintHiddenCount);  // after every exit step has run

@@ -15,23 +15,18 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "screens.h"
 
 namespace {
 
 using Pixels = std::set<std::pair<int, int>>;
-
-int At(int x, int y) { return ScreenPixels()[y * ScreenWidth + x]; }
-
-std::vector<uint8_t> Screen() {
-  return std::vector<uint8_t>(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
-}
 
 // Screen pixels whose colour is not 0.
 Pixels Lit() {
   Pixels lit;
   for (int y = 0; y < ScreenHeight; ++y) {
     for (int x = 0; x < ScreenWidth; ++x) {
-      if (At(x, y) != 0) {
+      if (Pixel(x, y) != 0) {
         lit.insert({x, y});
       }
     }
@@ -87,14 +82,14 @@ TEST_F(GraphicsTest, StartResetsScreenAndSettings) {
   Bar(0, 0, 5, 5);
   InitGraph();
   EXPECT_TRUE(Lit().empty());
-  EXPECT_EQ(GetColor(), 15);
   EXPECT_EQ(DetectGraph(), VgaDriver);
   EXPECT_EQ(GetMaxX(), 639);
   EXPECT_EQ(GetMaxY(), 479);
   Bar(639, 479, 639, 479);  // full viewport, fill colour 15
-  EXPECT_EQ(At(639, 479), 15);
-  Line(0, 0, 4, 0);  // thickness 1, copy mode
+  EXPECT_EQ(Pixel(639, 479), 15);
+  Line(0, 0, 4, 0);  // colour 15, thickness 1, copy mode
   Line(0, 0, 4, 0);
+  EXPECT_EQ(Pixel(2, 0), 15);
   EXPECT_EQ(Lit(), (Pixels{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {639, 479}}));
   EXPECT_TRUE(GraphicsOpen());
   CloseGraph();
@@ -145,7 +140,7 @@ TEST_F(GraphicsTest, EveryOperationClipsToTheViewport) {
       for (int x = 0; x < 40; ++x) {
         const bool inside = x >= 10 && x <= 19 && y >= 20 && y <= 29;
         if (!inside) {
-          ASSERT_EQ(At(x, y), 15) << name << " at " << x << "," << y;
+          ASSERT_EQ(Pixel(x, y), 15) << name << " at " << x << "," << y;
         }
       }
     }
@@ -156,10 +151,10 @@ TEST_F(GraphicsTest, ViewportShiftsCoordinatesAndReadsZeroOutside) {
   PaintBackground();
   SetViewport(10, 20, 19, 29);
   PutPixel(0, 0, 9);
-  EXPECT_EQ(At(10, 20), 9);
+  EXPECT_EQ(Pixel(10, 20), 9);
   EXPECT_EQ(GetPixel(0, 0), 9);
-  EXPECT_EQ(GetPixel(9, 9), At(19, 29));
-  EXPECT_EQ(At(9, 19), (9 + 3 * 19) % 16);
+  EXPECT_EQ(GetPixel(9, 9), Pixel(19, 29));
+  EXPECT_EQ(Pixel(9, 19), (9 + 3 * 19) % 16);
   EXPECT_EQ(GetPixel(-1, 0), 0);
   EXPECT_EQ(GetPixel(10, 0), 0);
   EXPECT_EQ(GetPixel(0, -1), 0);
@@ -201,6 +196,22 @@ TEST_F(GraphicsTest, ViewportRowsAreThePartOfTheViewportOnTheScreen) {
   SetViewport(700, 10, 800, 20);  // wholly beside the screen: no part
   const ViewportRows none = OpenViewportRows();
   EXPECT_LT(none.right, none.left);
+}
+
+TEST_F(GraphicsTest, ViewportHandedBackRestoresItsOriginAndClipping) {
+  // A viewport that starts left of the screen and ends below it: the origin
+  // stays where it was given, the far corner comes back clipped.
+  SetViewport(-10, 25, 100, 600);
+  const Viewport found = GetViewport();
+  EXPECT_EQ(found.x1, -10);
+  EXPECT_EQ(found.y1, 25);
+  EXPECT_EQ(found.x2, 100);
+  EXPECT_EQ(found.y2, 479);
+  SetViewport(0, 0, 639, 479);
+  SetViewport(found.x1, found.y1, found.x2, found.y2);
+  SetFillColor(2);
+  Bar(0, 0, 200, 600);
+  EXPECT_EQ(Lit(), Rect(0, 25, 100, 479));
 }
 
 TEST_F(GraphicsTest, LinesIncludeBothEndsAndAreTheSameEitherWay) {
@@ -258,8 +269,8 @@ TEST_F(GraphicsTest, RelativeLineMovesTheCurrentPointAndLineDoesNot) {
                            {8, 7}}));
   SetViewport(200, 200, 300, 300);  // the current point goes to the viewport's corner
   LineRel(1, 0);
-  EXPECT_EQ(At(200, 200), 15);
-  EXPECT_EQ(At(201, 200), 15);
+  EXPECT_EQ(Pixel(200, 200), 15);
+  EXPECT_EQ(Pixel(201, 200), 15);
 }
 
 TEST_F(GraphicsTest, XorLinesGiveTheColourBackWhereCoveredTwice) {
@@ -269,9 +280,9 @@ TEST_F(GraphicsTest, XorLinesGiveTheColourBackWhereCoveredTwice) {
   SetColor(9);
   Line(0, 5, 20, 5);
   Line(10, 0, 10, 10);
-  EXPECT_EQ(At(10, 5), before[5 * ScreenWidth + 10]);
-  EXPECT_EQ(At(4, 5), before[5 * ScreenWidth + 4] ^ 9);
-  EXPECT_EQ(At(10, 2), before[2 * ScreenWidth + 10] ^ 9);
+  EXPECT_EQ(Pixel(10, 5), before[5 * ScreenWidth + 10]);
+  EXPECT_EQ(Pixel(4, 5), before[5 * ScreenWidth + 4] ^ 9);
+  EXPECT_EQ(Pixel(10, 2), before[2 * ScreenWidth + 10] ^ 9);
   for (const int thickness : {1, 3}) {
     SetLineThickness(thickness);
     Line(30, 40, 90, 61);
@@ -282,7 +293,7 @@ TEST_F(GraphicsTest, XorLinesGiveTheColourBackWhereCoveredTwice) {
   SetLineThickness(1);
   Line(0, 5, 20, 5);
   Line(10, 0, 10, 10);
-  EXPECT_EQ(Screen(), before);
+  EXPECT_TRUE(SameScreen(Screen(), before));
 }
 
 TEST_F(GraphicsTest, ThickLinesAreCentredAndSetEachPixelOnce) {
@@ -315,7 +326,7 @@ TEST_F(GraphicsTest, ThickLinesAreCentredAndSetEachPixelOnce) {
     const Pixels lit = Lit();
     EXPECT_EQ(lit, expected) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
     for (const auto& [x, y] : lit) {
-      EXPECT_EQ(At(x, y), 5) << "inverted more than once at " << x << "," << y;
+      EXPECT_EQ(Pixel(x, y), 5) << "inverted more than once at " << x << "," << y;
     }
   }
 }
@@ -340,7 +351,7 @@ TEST_F(GraphicsTest, RectangleOutlinesIncludeTheCorners) {
   }
   EXPECT_EQ(Lit(), thick);
   for (const auto& [x, y] : thick) {
-    ASSERT_EQ(At(x, y), 12) << "corner inverted twice at " << x << "," << y;
+    ASSERT_EQ(Pixel(x, y), 12) << "corner inverted twice at " << x << "," << y;
   }
 
   // Too narrow for a hole: the two thick sides overlap, still each pixel once.
@@ -350,7 +361,7 @@ TEST_F(GraphicsTest, RectangleOutlinesIncludeTheCorners) {
   SetColor(12);
   Rectangle(10, 10, 12, 20);
   EXPECT_EQ(Lit(), Rect(9, 9, 13, 21));
-  EXPECT_EQ(At(11, 15), 12);
+  EXPECT_EQ(Pixel(11, 15), 12);
 }
 
 TEST_F(GraphicsTest, BarFillsBothCornersInCopyMode) {
@@ -362,7 +373,7 @@ TEST_F(GraphicsTest, BarFillsBothCornersInCopyMode) {
   for (int y = 16; y <= 21; ++y) {
     for (int x = 24; x <= 31; ++x) {
       const bool inside = x >= 25 && x <= 30 && y >= 17 && y <= 20;
-      EXPECT_EQ(At(x, y), inside ? 10 : (x + 3 * y) % 16) << x << "," << y;
+      EXPECT_EQ(Pixel(x, y), inside ? 10 : (x + 3 * y) % 16) << x << "," << y;
     }
   }
 }
@@ -386,25 +397,25 @@ TEST_F(GraphicsTest, FloodFillStopsAtTheBorderColour) {
       const bool inside = std::abs(x - 20) + std::abs(y - 20) < 10;
       const int was = before[y * ScreenWidth + x];
       if (was == 7) {
-        EXPECT_EQ(At(x, y), 7) << x << "," << y;
+        EXPECT_EQ(Pixel(x, y), 7) << x << "," << y;
       } else {
-        EXPECT_EQ(At(x, y), inside ? 2 : was) << x << "," << y;
+        EXPECT_EQ(Pixel(x, y), inside ? 2 : was) << x << "," << y;
       }
     }
   }
-  EXPECT_EQ(At(100, 100), 4);
+  EXPECT_EQ(Pixel(100, 100), 4);
 
   FloodFill(20, 10, 7);  // starting on the border: nothing
-  EXPECT_EQ(At(19, 10), 0);
+  EXPECT_EQ(Pixel(19, 10), 0);
 
   // Without any border pixel the fill covers the viewport and no more.
   SetViewport(200, 200, 260, 250);
   SetFillColor(8);
   FloodFill(5, 5, 14);
-  EXPECT_EQ(At(200, 200), 8);
-  EXPECT_EQ(At(260, 250), 8);
-  EXPECT_EQ(At(199, 200), 0);
-  EXPECT_EQ(At(261, 250), 0);
+  EXPECT_EQ(Pixel(200, 200), 8);
+  EXPECT_EQ(Pixel(260, 250), 8);
+  EXPECT_EQ(Pixel(199, 200), 0);
+  EXPECT_EQ(Pixel(261, 250), 0);
 }
 
 TEST_F(GraphicsTest, TextSetsOnlyGlyphPixels) {
@@ -422,7 +433,7 @@ TEST_F(GraphicsTest, TextSetsOnlyGlyphPixels) {
       const int column = (x - 104) % 8;
       const bool set = x >= 104 && row >= 0 && row < 8 && glyphs[cell] != nullptr &&
                        (glyphs[cell][row] & (0x80 >> column)) != 0;
-      EXPECT_EQ(At(x, y), set ? 14 : before[y * ScreenWidth + x]) << x << "," << y;
+      EXPECT_EQ(Pixel(x, y), set ? 14 : before[y * ScreenWidth + x]) << x << "," << y;
     }
   }
 }
@@ -480,16 +491,16 @@ TEST_F(GraphicsTest, ImageBlocksCarryTheirSizeAndComeBackElsewhere) {
   PutImage(50, 60, block.data(), CopyPut);
   for (int y = 0; y < 7; ++y) {
     for (int x = 0; x < 13; ++x) {
-      ASSERT_EQ(At(250 + x, 160 + y), before[(7 + y) * ScreenWidth + 3 + x]) << x << "," << y;
+      ASSERT_EQ(Pixel(250 + x, 160 + y), before[(7 + y) * ScreenWidth + 3 + x]) << x << "," << y;
     }
   }
-  EXPECT_EQ(At(249, 160), before[160 * ScreenWidth + 249]);
-  EXPECT_EQ(At(263, 160), before[160 * ScreenWidth + 263]);
+  EXPECT_EQ(Pixel(249, 160), before[160 * ScreenWidth + 249]);
+  EXPECT_EQ(Pixel(263, 160), before[160 * ScreenWidth + 263]);
 
   PutImage(50, 60, block.data(), XorPut);
   for (int y = 0; y < 7; ++y) {
     for (int x = 0; x < 13; ++x) {
-      ASSERT_EQ(At(250 + x, 160 + y), 0);
+      ASSERT_EQ(Pixel(250 + x, 160 + y), 0);
     }
   }
 }
@@ -520,9 +531,9 @@ TEST_F(GraphicsTest, ImagePartsOffTheScreenAreZeroAndCutOffWhenPut) {
   SetViewport(0, 0, 639, 479);
   ClearViewport();
   PutImage(0, 0, band.data(), CopyPut);
-  EXPECT_EQ(At(639, 133), 5);
-  EXPECT_EQ(At(0, 134), 0);
-  EXPECT_EQ(At(639, 158), 0);
+  EXPECT_EQ(Pixel(639, 133), 5);
+  EXPECT_EQ(Pixel(0, 134), 0);
+  EXPECT_EQ(Pixel(639, 158), 0);
 
   // Put back where it came from: the rows below the screen are cut off and do
   // not reach anything else.
@@ -530,10 +541,10 @@ TEST_F(GraphicsTest, ImagePartsOffTheScreenAreZeroAndCutOffWhenPut) {
   Bar(0, 0, 639, 479);
   SetViewport(0, 25, 639, 479);
   PutImage(0, 321, band.data(), CopyPut);
-  EXPECT_EQ(At(0, 345), 1);
-  EXPECT_EQ(At(0, 346), 5);
-  EXPECT_EQ(At(639, 479), 5);
-  EXPECT_EQ(At(0, 0), 1);
+  EXPECT_EQ(Pixel(0, 345), 1);
+  EXPECT_EQ(Pixel(0, 346), 5);
+  EXPECT_EQ(Pixel(639, 479), 5);
+  EXPECT_EQ(Pixel(0, 0), 1);
 }
 
 TEST_F(GraphicsTest, ImageTooLargeForABlockIsNotStored) {

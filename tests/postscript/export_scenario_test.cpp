@@ -12,6 +12,7 @@
 #include "engine/state.h"
 #include "page_support.h"
 #include "scenario.h"
+#include "screens.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ TEST(ExportScenario, ReadOnlyPsDirectoryGivesAMessageAndTheProgramGoesOn) {
   const std::vector<uint8_t> before = ReadShot(box.Path("before.png"));
   const std::vector<uint8_t> after = ReadShot(box.Path("after.png"));
   ASSERT_EQ(before.size(), 640u * 480u);
-  EXPECT_TRUE(after == before);
+  EXPECT_TRUE(SameScreen(after, before));
 }
 
 }  // namespace

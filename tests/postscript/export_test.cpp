@@ -21,7 +21,7 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "scenario.h"
-#include "shell/config.h"
+#include "screens.h"
 #include "toolkit/messages.h"
 
 namespace {
@@ -43,7 +43,7 @@ int WindowColour(int x, int y) {
 // A binary PPM (P6, maxval 255, comment lines allowed in the header) as
 // width, height and RGB bytes.
 bool ReadPpm(const std::string& path, int& width, int& height, std::string& rgb) {
-  const std::string file = ReadFile(path);
+  const std::string file = FileBytes(path);
   size_t pos = 0;
   std::vector<std::string> fields;
   while (fields.size() < 4 && pos < file.size()) {
@@ -80,10 +80,9 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // A headless screen with the window painted, a known state, and a scratch
 // directory with a PS subdirectory as the current one.
-class ExportTest : public ScratchDirTest {
+class ExportTest : public InSandbox<Sandbox::Empty> {
  protected:
   void SetUp() override {
-    ScratchDirTest::SetUp();
     ASSERT_EQ(mkdir("PS", 0777), 0);
     InstallTestHost();
     for (int y = PatternTop; y <= PatternBottom; ++y) {
@@ -95,23 +94,19 @@ class ExportTest : public ScratchDirTest {
     State.CurrentGroup = 16;
     State.MotifName = "STAR";
     State.ColourOutput = true;
-    ContactEmail = "me@host.org";
-    ContactHomepage = "host.org/me";
+    State.ContactEmail = "me@host.org";
+    State.ContactHomepage = "host.org/me";
   }
   void TearDown() override {
     while (KeyPressed()) {
       ReadKey();
     }
-    ScratchDirTest::TearDown();
-  }
-  std::vector<uint8_t> Screen() const {
-    return std::vector<uint8_t>(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
   }
 };
 
 TEST_F(ExportTest, PageLinesForAKnownState) {
   ASSERT_TRUE(ExportPatternPage("ABC.PS"));
-  const std::vector<std::string> lines = Lines(ReadFile("PS/ABC.PS"));
+  const std::vector<std::string> lines = Lines(FileBytes("PS/ABC.PS"));
   const std::vector<std::string> expected = {
       "%!   Created By Quorvel's ORNAMENTA ",
       "%    ",
@@ -178,7 +173,7 @@ TEST_F(ExportTest, SamplesAreTheWindowReadBackInOneRun) {
   for (const Mode& mode : modes) {
     State.ColourOutput = mode.colour;
     ASSERT_TRUE(ExportPatternPage("MODE.PS"));
-    const std::string file = ReadFile("PS/MODE.PS");
+    const std::string file = FileBytes("PS/MODE.PS");
     const std::vector<std::string> lines = Lines(file);
     ASSERT_EQ(lines.size(), 43u);
     EXPECT_EQ(lines[41], mode.imageLine);
@@ -209,7 +204,7 @@ TEST_F(ExportTest, WhiteWindowAndEmptyMotifNameInGrey) {
   State.MotifName = "";
   State.CurrentGroup = 1;
   ASSERT_TRUE(ExportPatternPage("WHITE.PS"));
-  const std::vector<std::string> lines = Lines(ReadFile("PS/WHITE.PS"));
+  const std::vector<std::string> lines = Lines(FileBytes("PS/WHITE.PS"));
   ASSERT_EQ(lines.size(), 43u);
   EXPECT_EQ(lines[24], "50.000 620.000 moveto (group: p1) show");
   EXPECT_EQ(lines[28], "50.000 600.000 moveto (motif: ) show");
@@ -240,11 +235,11 @@ TEST_F(ExportTest, LeavesOnlyTheErasedProgressLine) {
 TEST_F(ExportTest, MissingPsDirectoryIsCreatedAndAnyCaseIsFound) {
   ASSERT_EQ(rmdir("PS"), 0);
   ASSERT_TRUE(ExportPatternPage("NEW.PS"));
-  EXPECT_EQ(ReadFile("PS/NEW.PS").substr(0, 2), "%!");
+  EXPECT_EQ(FileBytes("PS/NEW.PS").substr(0, 2), "%!");
 
   ASSERT_EQ(std::system("rm -rf PS && mkdir ps"), 0);
   ASSERT_TRUE(ExportPatternPage("LOW.PS"));
-  EXPECT_EQ(ReadFile("ps/LOW.PS").substr(0, 2), "%!");
+  EXPECT_EQ(FileBytes("ps/LOW.PS").substr(0, 2), "%!");
   struct stat info;
   EXPECT_NE(stat("PS", &info), 0);
 }
@@ -253,10 +248,10 @@ TEST_F(ExportTest, MissingPsDirectoryIsCreatedAndAnyCaseIsFound) {
 TEST_F(ExportTest, WritesThePageToAnyPathOrGivesTheReason) {
   ASSERT_TRUE(ExportPatternPage("ABC.PS"));
   std::string error;
-  ASSERT_TRUE(WritePatternPage(dir_ + "/elsewhere.ps", error)) << error;
-  EXPECT_EQ(ReadFile("elsewhere.ps"), ReadFile("PS/ABC.PS"));
+  ASSERT_TRUE(WritePatternPage(box_.dir + "/elsewhere.ps", error)) << error;
+  EXPECT_EQ(FileBytes("elsewhere.ps"), FileBytes("PS/ABC.PS"));
 
-  EXPECT_FALSE(WritePatternPage(dir_ + "/missing/page.ps", error));
+  EXPECT_FALSE(WritePatternPage(box_.dir + "/missing/page.ps", error));
   EXPECT_EQ(error, "path not found (3)");
   ASSERT_EQ(symlink("/dev/full", "full.ps"), 0);
   EXPECT_FALSE(WritePatternPage("full.ps", error));
@@ -294,9 +289,8 @@ TEST_F(ExportTest, FailuresAreReportedAndLeaveWhatWasThere) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(std::system(("rm -rf PS && mkdir PS && " + std::string(c.setup)).c_str()), 0);
     const std::vector<uint8_t> before = Screen();
-    std::string error;
-    const std::string shot = dir_ + "/message.png";
-    ASSERT_TRUE(HeadlessFeed("shot " + shot + "\nkey escape\n", error)) << error;
+    const std::string shot = box_.dir + "/message.png";
+    Feed("shot " + shot + "\nkey escape\n");
 
     std::optional<FileSizeLimit> full;
     if (c.fileLimit != 0) {
@@ -307,7 +301,7 @@ TEST_F(ExportTest, FailuresAreReportedAndLeaveWhatWasThere) {
 
     EXPECT_EQ(RunCommand("ls -AF PS").output, c.listing);
     if (*c.keptFile != '\0') {
-      EXPECT_EQ(ReadFile(c.keptFile), c.kept);
+      EXPECT_EQ(FileBytes(c.keptFile), c.kept);
     }
     // The message box came and went: the shot shows it with the expected
     // text, and the screen is back as it was apart from the progress line.
@@ -327,7 +321,7 @@ TEST_F(ExportTest, FailuresAreReportedAndLeaveWhatWasThere) {
     for (int y = PatternTop; y <= PatternBottom; ++y) {
       after[static_cast<size_t>(y * ScreenWidth + 111)] = before[y * ScreenWidth + 111];
     }
-    EXPECT_TRUE(after == before);
+    EXPECT_TRUE(SameScreen(after, before));
     while (KeyPressed()) {
       ReadKey();
     }
@@ -351,7 +345,7 @@ TEST_F(ExportTest, GhostscriptRendersTheWindow) {
     const int status = std::system(
         "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r72 -dDEVICEWIDTHPOINTS=598 "
         "-dDEVICEHEIGHTPOINTS=840 -dFIXEDMEDIA -sOutputFile=page.ppm PS/GS.PS >gs.log 2>&1");
-    const std::string log = ReadFile("gs.log");
+    const std::string log = FileBytes("gs.log");
     ASSERT_EQ(status, 0) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     int width = 0;

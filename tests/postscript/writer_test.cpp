@@ -12,17 +12,18 @@
 
 #include "file_limit.h"
 #include "page_support.h"
+#include "scenario.h"
 
 namespace {
 
-class WriterTest : public ScratchDirTest {
+class WriterTest : public InSandbox<Sandbox::Empty> {
  protected:
   // The lines an operation writes, between the header and "showpage".
   static std::string Body(const std::function<void()>& write) {
     PsOpen("OUT.PS", "t", "c");
     write();
     PsClose();
-    std::string all = ReadFile("OUT.PS");
+    std::string all = FileBytes("OUT.PS");
     const std::string header = "%!  t\r\n%   c\r\n%%BoundingBox 0 0 598 840\r\n";
     const std::string end = "showpage\r\n";
     EXPECT_EQ(all.substr(0, header.size()), header);
@@ -54,7 +55,7 @@ TEST(FormatFixed, FieldsAndRounding) {
 TEST_F(WriterTest, HeaderAndShowpageWithDosLineEnds) {
   PsOpen("A.PS", " Created By X ", " ");
   PsClose();
-  EXPECT_EQ(ReadFile("A.PS"),
+  EXPECT_EQ(FileBytes("A.PS"),
             "%!   Created By X \r\n%    \r\n%%BoundingBox 0 0 598 840\r\nshowpage\r\n");
   EXPECT_EQ(PsError().code, 0);
 }
@@ -63,7 +64,7 @@ TEST_F(WriterTest, ReplacesAnExistingFile) {
   std::ofstream("A.PS") << std::string(5000, 'x');
   PsOpen("A.PS", "t", "c");
   PsClose();
-  EXPECT_EQ(ReadFile("A.PS"), "%!  t\r\n%   c\r\n%%BoundingBox 0 0 598 840\r\nshowpage\r\n");
+  EXPECT_EQ(FileBytes("A.PS"), "%!  t\r\n%   c\r\n%%BoundingBox 0 0 598 840\r\nshowpage\r\n");
 }
 
 TEST_F(WriterTest, OperationLines) {
@@ -164,7 +165,7 @@ TEST_F(WriterTest, CreateFailuresAreKeptAndNothingIsWritten) {
   }
   struct stat info;
   EXPECT_NE(stat("NODIR", &info), 0);
-  EXPECT_EQ(ReadFile("FILE"), "x");
+  EXPECT_EQ(FileBytes("FILE"), "x");
 }
 
 TEST_F(WriterTest, WriteFailureIsKeptAndLaterWritesSkipped) {
@@ -201,7 +202,7 @@ TEST_F(WriterTest, AFailedPageLeavesTheOlderFileWhole) {
   }
   EXPECT_EQ(PsError().code, 101);
   EXPECT_EQ(PsError().step, PsStep::Write);
-  EXPECT_EQ(ReadFile("A.PS"), "older page");
+  EXPECT_EQ(FileBytes("A.PS"), "older page");
   const auto entries = std::filesystem::directory_iterator(".");
   EXPECT_EQ(std::distance(begin(entries), end(entries)), 1);
 }

@@ -1,6 +1,5 @@
-// The hit test of the main screen: both bounds of every area, the order in
-// which overlapping areas decide, and the export mode that the B/W and Col
-// areas leave behind.
+// The hit test of the main screen: both bounds of every area and the order in
+// which overlapping areas decide.
 #include "shell/commandloop.h"
 
 #include <gtest/gtest.h>
@@ -15,106 +14,93 @@ TEST(HitTestTest, EveryAreaFromItsFirstPixelToItsLast) {
   };
   const Case cases[] = {
       // "B/W" and "Col": x = 55 belongs to both, and the later one wins.
-      {5, 40, 1},
-      {54, 51, 1},
-      {55, 45, 1},
-      {105, 40, 1},
-      {106, 45, 0},
-      {4, 45, 0},
-      {30, 52, 0},
+      {5, 40, ExportGreyCode},
+      {54, 51, ExportGreyCode},
+      {55, 45, ExportColourCode},
+      {105, 40, ExportColourCode},
+      {105, 51, ExportColourCode},
+      {106, 45, NoCode},
+      {4, 45, NoCode},
+      {30, 52, NoCode},
       // "load motif"
-      {5, 55, 2},
-      {105, 66, 2},
-      {4, 60, 0},
-      {106, 60, 0},
-      {30, 54, 0},
-      {30, 67, 0},
+      {5, 55, LoadMotifCode},
+      {105, 66, LoadMotifCode},
+      {4, 60, NoCode},
+      {106, 60, NoCode},
+      {30, 54, NoCode},
+      {30, 67, NoCode},
       // "motif" and "options" meet between x = 210 and 211.
-      {115, 460, 3},
-      {210, 473, 3},
-      {114, 465, 0},
-      {150, 459, 0},
-      {150, 474, 0},
-      {211, 460, 4},
-      {306, 473, 4},
-      {307, 465, 0},
+      {115, 460, EditMotifCode},
+      {210, 473, EditMotifCode},
+      {114, 465, NoCode},
+      {150, 459, NoCode},
+      {150, 474, NoCode},
+      {211, 460, OptionsCode},
+      {306, 473, OptionsCode},
+      {307, 465, NoCode},
       // paper swatch
-      {93, 72, 5},
-      {104, 93, 5},
-      {92, 80, 0},
-      {105, 80, 0},
-      {98, 71, 0},
-      {98, 94, 0},
+      {93, 72, PaperCode},
+      {104, 93, PaperCode},
+      {92, 80, NoCode},
+      {105, 80, NoCode},
+      {98, 71, NoCode},
+      {98, 94, NoCode},
       // group symbol cells: the row under a cell still belongs to it
-      {5, 100, 201},
-      {55, 121, 201},
-      {30, 122, 202},
-      {30, 472, 217},
-      {30, 473, 0},
-      {30, 99, 0},
-      {4, 110, 0},
-      {56, 110, 0},
+      {5, 100, GroupCode},
+      {55, 121, GroupCode},
+      {30, 122, GroupCode + 1},
+      {30, 472, GroupCode + 16},
+      {30, 473, NoCode},
+      {30, 99, NoCode},
+      {4, 110, NoCode},
+      {56, 110, NoCode},
       // group number cells
-      {59, 100, 301},
-      {84, 472, 317},
-      {70, 121, 301},
-      {70, 122, 302},
-      {58, 110, 0},
-      {85, 110, 0},
+      {59, 100, GroupInfoCode},
+      {84, 472, GroupInfoCode + 16},
+      {70, 121, GroupInfoCode},
+      {70, 122, GroupInfoCode + 1},
+      {58, 110, NoCode},
+      {85, 110, NoCode},
       // grid toggle boxes start five rows lower and end five rows earlier
-      {93, 105, 401},
-      {103, 467, 417},
-      {98, 104, 0},
-      {98, 468, 0},
-      {92, 110, 0},
-      {104, 110, 0},
-      {98, 121, 401},
-      {98, 122, 402},
+      {93, 105, GridToggleCode},
+      {103, 467, GridToggleCode + 16},
+      {98, 104, NoCode},
+      {98, 468, NoCode},
+      {92, 110, NoCode},
+      {104, 110, NoCode},
+      {98, 121, GridToggleCode},
+      {98, 122, GridToggleCode + 1},
       // EXIT: the cell's left edge at x = 539 is outside
-      {540, 0, 222},
-      {639, 16, 222},
-      {539, 5, 0},
-      {600, 17, 0},
+      {540, 0, ExitCode},
+      {639, 16, ExitCode},
+      {539, 5, NoCode},
+      {600, 17, NoCode},
       // "random", which takes the top row of the export buttons
-      {3, 22, 333},
-      {104, 39, 333},
-      {10, 39, 333},
-      {2, 30, 0},
-      {105, 30, 0},
-      {50, 21, 0},
+      {3, 22, RandomCode},
+      {104, 39, RandomCode},
+      {10, 39, RandomCode},
+      {2, 30, NoCode},
+      {105, 30, NoCode},
+      {50, 21, NoCode},
       // pattern window, swatches, clock field, title band
-      {300, 200, 0},
-      {400, 465, 0},
-      {40, 80, 0},
-      {300, 5, 0},
+      {300, 200, NoCode},
+      {400, 465, NoCode},
+      {40, 80, NoCode},
+      {300, 5, NoCode},
   };
   for (const Case& c : cases) {
-    int code = -1;
-    HitTest(c.x, c.y, code);
-    EXPECT_EQ(code, c.code) << "at " << c.x << "," << c.y;
+    EXPECT_EQ(HitTest(c.x, c.y), c.code) << "at " << c.x << "," << c.y;
   }
 }
 
-TEST(HitTestTest, ExportAreasSetTheModeEvenWhereRandomWins) {
-  struct Case {
-    int x, y;
-    bool colour;
-  };
-  const Case cases[] = {
-      {54, 45, false}, {55, 45, true}, {105, 51, true}, {10, 39, false}, {80, 39, true},
-  };
-  for (const Case& c : cases) {
-    State.ColourOutput = !c.colour;
-    int code = 0;
-    HitTest(c.x, c.y, code);
-    EXPECT_EQ(State.ColourOutput, c.colour) << "at " << c.x << "," << c.y;
-  }
-  // Elsewhere the mode stays as it was.
+TEST(HitTestTest, LeavesTheExportModeAsItWas) {
+  // The mode is the export command's to set: the hit test only names it.
   for (const bool colour : {false, true}) {
     State.ColourOutput = colour;
-    int code = 0;
-    HitTest(30, 60, code);
-    EXPECT_EQ(State.ColourOutput, colour);
+    for (const auto& [x, y] : {std::pair{30, 45}, std::pair{80, 45}, std::pair{80, 39}}) {
+      HitTest(x, y);
+      EXPECT_EQ(State.ColourOutput, colour) << "at " << x << "," << y;
+    }
   }
 }
 

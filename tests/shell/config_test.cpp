@@ -70,14 +70,7 @@ int LineCount(const std::string& text) { return std::count(text.begin(), text.en
 
 class ConfigTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetProgramState();
-    char buffer[4096];
-    ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
-    oldDir_ = buffer;
-    ASSERT_EQ(chdir(box_.dir.c_str()), 0);
-  }
-  void TearDown() override { EXPECT_EQ(chdir(oldDir_.c_str()), 0); }
+  void SetUp() override { ResetProgramState(); }
 
   // Reads the text as a configuration file; returns what went to standard error.
   std::string Read(const std::string& text) {
@@ -90,8 +83,7 @@ class ConfigTest : public ::testing::Test {
     return testing::internal::GetCapturedStderr();
   }
 
-  Sandbox box_;
-  std::string oldDir_;
+  CurrentSandbox box_{Sandbox::ShippedData};
 };
 
 TEST_F(ConfigTest, ShippedFileSetsStartValuesAndSettingsSilently) {
@@ -100,7 +92,6 @@ TEST_F(ConfigTest, ShippedFileSetsStartValuesAndSettingsSilently) {
   ReadConfig();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   ExpectShippedSettings();
-  EXPECT_FALSE(State.EditorOpen);
   EXPECT_EQ(State.DrawColour, 15);
   EXPECT_EQ(State.ShownMinute, 100);
   for (int i = 1; i <= MaxDots; ++i) {
@@ -108,8 +99,8 @@ TEST_F(ConfigTest, ShippedFileSetsStartValuesAndSettingsSilently) {
     ASSERT_EQ(State.MotifDots[i].y, EmptyDotMark) << i;
   }
   EXPECT_EQ(State.MotifDots[7].colour, 5);  // colours are left as they are
-  EXPECT_EQ(ContactEmail, "ornamenta@example.org");
-  EXPECT_EQ(ContactHomepage, "www.example.org/ornamenta");
+  EXPECT_EQ(State.ContactEmail, "ornamenta@example.org");
+  EXPECT_EQ(State.ContactHomepage, "www.example.org/ornamenta");
 }
 
 TEST_F(ConfigTest, KeysInAnyOrderAmongCommentsAndSurroundingText) {
@@ -151,8 +142,8 @@ TEST_F(ConfigTest, KeysInAnyOrderAmongCommentsAndSurroundingText) {
   for (int g = 0; g <= GroupCount; ++g) {
     EXPECT_EQ(State.GridFlags[g], 0) << "group " << g;
   }
-  EXPECT_EQ(ContactEmail, "me@here");
-  EXPECT_EQ(ContactHomepage, "home (page)");
+  EXPECT_EQ(State.ContactEmail, "me@here");
+  EXPECT_EQ(State.ContactHomepage, "home (page)");
 }
 
 TEST_F(ConfigTest, ValuesAreTakenAsWritten) {
@@ -252,7 +243,7 @@ TEST_F(ConfigTest, UnusableKeysKeepShippedValuesWithOneLineEach) {
     EXPECT_NE(errors.find("system\\test.cfg"), std::string::npos) << errors;
     EXPECT_NE(errors.find("\"" + c.named + "\""), std::string::npos) << errors;
     ExpectShippedSettings();
-    EXPECT_EQ(ContactEmail, "x@y");
+    EXPECT_EQ(State.ContactEmail, "x@y");
   }
 }
 
@@ -275,8 +266,8 @@ TEST_F(ConfigTest, MissingFileGivesShippedValuesAndOneLine) {
   EXPECT_EQ(LineCount(errors), 1) << errors;
   EXPECT_NE(errors.find("system\\absent.cfg"), std::string::npos) << errors;
   ExpectShippedSettings();
-  EXPECT_EQ(ContactEmail, "ornamenta@example.org");
-  EXPECT_EQ(ContactHomepage, "www.example.org/ornamenta");
+  EXPECT_EQ(State.ContactEmail, "ornamenta@example.org");
+  EXPECT_EQ(State.ContactHomepage, "www.example.org/ornamenta");
 }
 
 }  // namespace

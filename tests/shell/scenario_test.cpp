@@ -12,7 +12,7 @@
 
 #include "platform/graphics.h"
 #include "platform/host.h"
-#include "same_screen.h"
+#include "screens.h"
 #include "toolkit/messages.h"
 #include "toolkit/panels.h"
 
@@ -25,12 +25,6 @@ const char* const Settle = "wait 2500\n";
 // A fixed time of day, far from the next full minute, so the clock field stays
 // put; then the first pattern is drawn and the program waits for a click.
 const char* const Start = "clock 10:00:00\nwait 2500\n";
-
-// A click as a hand makes it: the button held for a tenth of a second.
-std::string Click(int x, int y, const std::string& button = "left") {
-  return "press " + std::to_string(x) + " " + std::to_string(y) + " " + button +
-         "\nwait 100\nrelease " + button + "\n";
-}
 
 // A press held while the command it starts is shown: the shot is taken the
 // given time after the press, and the button is let go at the next look.

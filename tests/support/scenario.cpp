@@ -1,63 +1,42 @@
-// Helpers for tests that drive the whole program headless: sandbox
-// directories, runs of the binary, shots read back as colour numbers and
-// golden images.
+// Helpers that need nothing of the program: sandbox folders, runs of the
+// binary or of code in a child process, and script lines.
 #include "scenario.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include "platform/png.h"
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t StandardColours[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
 // A run that hangs fails after this long instead of holding up the suite.
 constexpr int RunTimeLimitSeconds = 120;
-// The leash of RunGuarded: far more than any refusal takes, far less than an
-// endless read of /dev/zero needs to get anywhere.
+// The leash of RunGuarded and RunInChild: far more than any refusal takes, far
+// less than an endless read of /dev/zero needs to get anywhere.
 constexpr int GuardSeconds = 5;
-constexpr int GuardKilobytes = 512 * 1024;
+constexpr long GuardKilobytes = 512 * 1024;
 
-int NearestColour(uint32_t rgb) {
-  int best = 0;
-  long bestDistance = -1;
-  for (int colour = 0; colour < 16; ++colour) {
-    long distance = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-      const long difference = static_cast<long>((rgb >> shift) & 0xFF) -
-                              static_cast<long>((StandardColours[colour] >> shift) & 0xFF);
-      distance += difference * difference;
-    }
-    if (bestDistance < 0 || distance < bestDistance) {
-      best = colour;
-      bestDistance = distance;
+// Opens up every folder below dir that a test left closed, so that all of it
+// can be removed.
+void OpenUp(const std::string& dir) {
+  std::error_code ignored;
+  fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+  fs::recursive_directory_iterator entry(dir, fs::directory_options::skip_permission_denied,
+                                         ignored);
+  // A folder's permissions are set as it is visited, before the walk enters it.
+  for (; entry != fs::recursive_directory_iterator(); entry.increment(ignored)) {
+    if (entry->is_directory(ignored) && !entry->is_symlink(ignored)) {
+      fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     }
   }
-  return best;
-}
-
-bool ReadColours(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height) {
-  std::vector<uint32_t> rgb;
-  std::string error;
-  if (!ReadPng(path, rgb, width, height, error)) {
-    return false;
-  }
-  pixels.resize(rgb.size());
-  for (size_t i = 0; i < rgb.size(); ++i) {
-    pixels[i] = static_cast<uint8_t>(NearestColour(rgb[i]));
-  }
-  return true;
 }
 
 }  // namespace
@@ -70,7 +49,7 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
-Sandbox::Sandbox() {
+Sandbox::Sandbox(Contents contents) {
   char pattern[] = "/tmp/ornamenta-test-XXXXXX";
   const char* made = mkdtemp(pattern);
   if (made == nullptr) {
@@ -78,14 +57,17 @@ Sandbox::Sandbox() {
     std::abort();
   }
   dir = made;
-  const fs::path source = ORN_SOURCE_DIR;
-  for (const char* folder : {"system", "MOTIF"}) {
-    fs::copy(source / folder, fs::path(dir) / folder, fs::copy_options::recursive);
+  if (contents == ShippedData) {
+    const fs::path source = ORN_SOURCE_DIR;
+    for (const char* folder : {"system", "MOTIF"}) {
+      fs::copy(source / folder, fs::path(dir) / folder, fs::copy_options::recursive);
+    }
+    fs::create_directory(fs::path(dir) / "PS");
   }
-  fs::create_directory(fs::path(dir) / "PS");
 }
 
 Sandbox::~Sandbox() {
+  OpenUp(dir);
   std::error_code ignored;
   fs::remove_all(dir, ignored);
 }
@@ -98,16 +80,30 @@ void Sandbox::Write(const std::string& relative, const std::string& bytes) const
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string Sandbox::Read(const std::string& relative) const {
-  std::ifstream file(Path(relative), std::ios::binary);
+std::string Sandbox::Read(const std::string& relative) const { return FileBytes(Path(relative)); }
+
+bool Sandbox::Exists(const std::string& relative) const {
+  std::error_code ignored;
+  return fs::exists(Path(relative), ignored);
+}
+
+void Sandbox::MakeDir(const std::string& relative) const { fs::create_directories(Path(relative)); }
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
   std::stringstream bytes;
   bytes << file.rdbuf();
   return bytes.str();
 }
 
-bool Sandbox::Exists(const std::string& relative) const {
+CurrentSandbox::CurrentSandbox(Contents contents)
+    : Sandbox(contents), previous_(fs::current_path().string()) {
+  fs::current_path(dir);
+}
+
+CurrentSandbox::~CurrentSandbox() {
   std::error_code ignored;
-  return fs::exists(Path(relative), ignored);
+  fs::current_path(previous_, ignored);
 }
 
 RunResult RunCommand(const std::string& commandLine) {
@@ -164,90 +160,42 @@ std::string GroupEntryText(const std::string& symbol, const std::string& lattice
   return text;
 }
 
-std::vector<uint32_t> LoadPng(const std::string& path, int& width, int& height) {
-  std::vector<uint32_t> rgb;
-  std::string error;
-  width = height = 0;
-  ReadPng(path, rgb, width, height, error);
-  return rgb;
+RunResult RunInChild(const std::function<void()>& body) {
+  std::fflush(stdout);
+  int fds[2];
+  if (pipe(fds) != 0) {
+    return {-1, "no pipe"};
+  }
+  const pid_t pid = fork();
+  if (pid == 0) {
+    alarm(GuardSeconds);
+    const rlim_t bytes = static_cast<rlim_t>(GuardKilobytes) << 10;
+    const rlimit memory{bytes, bytes};
+    setrlimit(RLIMIT_AS, &memory);
+    close(fds[0]);
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[1]);
+    body();
+    std::fflush(stdout);
+    _exit(0);
+  }
+  close(fds[1]);
+  RunResult result{-1, ""};
+  char buffer[256];
+  ssize_t got;
+  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) {
+    result.output.append(buffer, static_cast<size_t>(got));
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) {
+    result.status = WEXITSTATUS(status);
+  }
+  return result;
 }
 
-std::vector<uint8_t> ReadShot(const std::string& pngPath) {
-  std::vector<uint8_t> pixels;
-  int width = 0;
-  int height = 0;
-  if (!ReadColours(pngPath, pixels, width, height) || width != 640 || height != 480) {
-    return {};
-  }
-  return pixels;
-}
-
-int ColourOfRgb(uint32_t rgb) {
-  for (int colour = 0; colour < 16; ++colour) {
-    if (StandardColours[colour] == rgb) {
-      return colour;
-    }
-  }
-  return -1;
-}
-
-std::string CompareWithGolden(const std::vector<uint8_t>& pixels, int width, int height,
-                              const std::string& name) {
-  const std::string base = std::string(ORN_SOURCE_DIR) + "/tests/golden/" + name;
-  const char* update = std::getenv("ORN_UPDATE_GOLDEN");
-  if (update != nullptr && std::string(update) == "1") {
-    fs::create_directories(fs::path(base).parent_path());
-    return WriteColourPng(base + ".png", pixels, width, height) ? ""
-                                                                : "cannot write " + base + ".png";
-  }
-  std::vector<uint8_t> golden;
-  int goldenWidth = 0;
-  int goldenHeight = 0;
-  std::ostringstream report;
-  if (!ReadColours(base + ".png", golden, goldenWidth, goldenHeight)) {
-    report << "no golden image " << base << ".png (ORN_UPDATE_GOLDEN=1 writes it)";
-  } else if (goldenWidth != width || goldenHeight != height) {
-    report << "golden image is " << goldenWidth << " x " << goldenHeight << ", actual " << width
-           << " x " << height;
-  } else {
-    int differing = 0;
-    int left = width;
-    int top = height;
-    int right = -1;
-    int bottom = -1;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        const int expected = golden[y * width + x];
-        const int actual = pixels[y * width + x];
-        if (expected == actual) {
-          continue;
-        }
-        if (++differing <= 5) {
-          report << "(" << x << "," << y << ") expected " << expected << " got " << actual << "; ";
-        }
-        left = std::min(left, x);
-        top = std::min(top, y);
-        right = std::max(right, x);
-        bottom = std::max(bottom, y);
-      }
-    }
-    if (differing == 0) {
-      return "";
-    }
-    report << differing << " pixels differ within (" << left << "," << top << ")-(" << right << ","
-           << bottom << ")";
-  }
-  WriteColourPng(base + ".actual.png", pixels, width, height);
-  report << "; actual image written to " << base << ".actual.png";
-  return report.str();
-}
-
-bool WriteColourPng(const std::string& path, const std::vector<uint8_t>& pixels, int width,
-                    int height) {
-  std::vector<uint32_t> rgb(pixels.size());
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    rgb[i] = StandardColours[pixels[i] & 15];
-  }
-  std::string error;
-  return WritePng(path, rgb, width, height, error);
+std::string Click(int x, int y, const std::string& button) {
+  return "press " + std::to_string(x) + " " + std::to_string(y) + " " + button +
+         "\nwait 100\nrelease " + button + "\n";
 }

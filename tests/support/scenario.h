@@ -1,16 +1,21 @@
 #pragma once
-// Helpers for tests that drive the whole program headless, as a user would:
-// a sandbox directory with the shipped data files, a run of the binary with a
-// script, and shots read back as colour numbers.
+// Helpers that need nothing of the program: sandbox folders, runs of the
+// binary (or of any code in a child process) with their exit status and
+// output, and the script lines of a click. Program-level tests that run the
+// binary need no library of the program at all.
 
-#include <cstdint>
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
-#include <vector>
 
-// A fresh temporary directory holding copies of system/ and MOTIF/ and an
-// empty PS/; removed by the destructor.
+// A fresh temporary folder, removed with everything in it by the destructor,
+// whatever permissions a test left on the folders inside. With ShippedData it
+// holds copies of system/ and MOTIF/ and an empty PS/, laid out as the
+// program's working folder.
 struct Sandbox {
-  Sandbox();
+  enum Contents { ShippedData, Empty };
+  explicit Sandbox(Contents contents = ShippedData);
   ~Sandbox();
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;
@@ -19,18 +24,38 @@ struct Sandbox {
   void Write(const std::string& relative, const std::string& bytes) const;
   std::string Read(const std::string& relative) const;
   bool Exists(const std::string& relative) const;
+  void MakeDir(const std::string& relative) const;
+};
+
+// A sandbox that is the current folder while it lives, for code whose paths
+// are relative to the current folder, as all of the program's are.
+struct CurrentSandbox : Sandbox {
+  explicit CurrentSandbox(Contents contents = Empty);
+  ~CurrentSandbox();
+
+ private:
+  std::string previous_;
+};
+
+// Everything in the file at path; empty when it cannot be read.
+std::string FileBytes(const std::string& path);
+
+// A fixture that runs each test with a fresh sandbox as the current folder.
+template <Sandbox::Contents contents>
+class InSandbox : public ::testing::Test {
+ protected:
+  CurrentSandbox box_{contents};
 };
 
 struct RunResult {
-  int status;          // the program's exit status
-  std::string output;  // standard output and standard error together
+  int status;          // the exit status; 128 + signal when killed
+  std::string output;  // what the command printed
 };
 
 // The text as one word of a shell command line.
 std::string Quoted(const std::string& text);
 
-// Runs a shell command line; its exit status (128 + signal when killed) and
-// its standard output.
+// Runs a shell command line; its exit status and its standard output.
 RunResult RunCommand(const std::string& commandLine);
 
 // Runs `ornamenta <arguments>` in the sandbox (standard error with standard
@@ -45,6 +70,16 @@ RunResult RunGuarded(const Sandbox& box, const std::string& arguments);
 RunResult RunScript(const Sandbox& box, const std::string& script,
                     const std::string& extraArgs = "");
 
+// Runs body in a forked child, standard output captured; a body that returns
+// ends the child with status 0 (status -1: it did not exit normally). The
+// child is killed after a few seconds and held to 512 MB of address space, so
+// that a body that would hang or grow without end fails instead.
+RunResult RunInChild(const std::function<void()>& body);
+
+// The script lines of a click as a hand makes it: the button held for a tenth
+// of a second, so that every poll loop sees it down.
+std::string Click(int x, int y, const std::string& button = "left");
+
 // The shipped settings (grid on, factors 30 and 3, white paper) with the cell
 // range low..high both ways, as the DOS text of system/tilmap.cfg.
 std::string SettingsWithRange(int low, int high);
@@ -54,23 +89,3 @@ std::string SettingsWithRange(int low, int high);
 std::string GroupEntryText(const std::string& symbol, const std::string& lattice,
                            const std::vector<std::string>& ops);
 
-// Any PNG read back as 0xRRGGBB pixels; empty, 0 x 0, when it cannot be read.
-std::vector<uint32_t> LoadPng(const std::string& path, int& width, int& height);
-
-// A 640 x 480 shot read back as colour numbers (each RGB mapped to the nearest
-// of the 16 standard colours); empty when the file cannot be read.
-std::vector<uint8_t> ReadShot(const std::string& pngPath);
-
-// The colour number of the standard palette for 0xRRGGBB, or -1.
-int ColourOfRgb(uint32_t rgb);
-
-// Compares an image of colour numbers with a golden one stored under
-// tests/golden/<name>.png; on a mismatch writes <name>.actual.png next to it
-// and returns a description of the first differences, else an empty string.
-// With ORN_UPDATE_GOLDEN=1 in the environment the golden file is (re)written.
-std::string CompareWithGolden(const std::vector<uint8_t>& pixels, int width, int height,
-                              const std::string& name);
-
-// Writes colour numbers as an RGB PNG through the standard palette.
-bool WriteColourPng(const std::string& path, const std::vector<uint8_t>& pixels, int width,
-                    int height);

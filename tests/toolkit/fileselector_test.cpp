@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "scenario.h"
+#include "screens.h"
 #include "toolkit_helpers.h"
 
 namespace {
@@ -39,7 +40,7 @@ class FileSelectorTest : public ToolkitTest {
     return name;
   }
   std::vector<uint8_t> Shot(const std::string& file) { return ReadShot(dir.Path(file)); }
-  TempDir dir;
+  CurrentSandbox dir;
 };
 
 TEST_F(FileSelectorTest, NamesAreSortedByCharacterCodesAndPickedByTheirCell) {
@@ -63,7 +64,7 @@ TEST_F(FileSelectorTest, NamesAreSortedByCharacterCodesAndPickedByTheirCell) {
   for (const Case& c : cases) {
     const std::vector<uint8_t> before = Screen();
     EXPECT_EQ(Select(Click(c.x, c.y)), c.picked) << c.x << "," << c.y;
-    EXPECT_EQ(Differences(before, Screen()), "");
+    EXPECT_TRUE(SameScreen(Screen(), before));
     for (const char* swap : {"v_1", "v_2", "v_3"}) {
       EXPECT_FALSE(fs::exists(dir.Path(swap))) << swap;
     }
@@ -150,7 +151,7 @@ TEST_F(FileSelectorTest, EmptyOrMissingDirectoryListsNothingAndEveryClickCancels
   EXPECT_TRUE(TextShownAt(Shot("none.png"), 50, 77, 14, "0 files"));
   fs::remove(dir.Path("MOTIF"));
   EXPECT_EQ(Select(Click(60, 97)), "KEEP");
-  EXPECT_EQ(Differences(before, Screen()), "");
+  EXPECT_TRUE(SameScreen(Screen(), before));
 }
 
 TEST_F(FileSelectorTest, AtMost150NamesIn39Rows) {

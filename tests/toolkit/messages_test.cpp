@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "scenario.h"
+#include "screens.h"
 #include "toolkit/panels.h"
 #include "toolkit_helpers.h"
 
@@ -43,7 +44,7 @@ TEST_F(MessagesTest, MessageEndsOnAnyButtonOrAWaitingKeyAndPutsTheScreenBack) {
     const std::vector<uint8_t> before = Screen();
     Feed(c.script);
     ShowMessage("Hello there");
-    EXPECT_EQ(Differences(before, Screen()), "") << c.script;
+    EXPECT_TRUE(SameScreen(Screen(), before)) << c.script;
     EXPECT_EQ(KeyPressed(), c.keyLeft) << c.script;
     if (c.keyLeft) {
       EXPECT_EQ(ReadKey(), 'x');
@@ -53,7 +54,7 @@ TEST_F(MessagesTest, MessageEndsOnAnyButtonOrAWaitingKeyAndPutsTheScreenBack) {
 }
 
 TEST_F(MessagesTest, MessageBoxShowsItsCentredTextUntilTheClick) {
-  TempDir dir;
+  CurrentSandbox dir;
   const std::vector<uint8_t> before = Screen();
   Feed("shot box.png\n" + Click(10, 10));
   ShowMessage("Hello");
@@ -81,13 +82,13 @@ TEST_F(MessagesTest, TimedMessagesLastTheirTimeAndLeaveNoTrace) {
   uint32_t start = HeadlessNowMs();
   ShowDone();
   EXPECT_EQ(HeadlessNowMs() - start, 1000u);
-  EXPECT_EQ(Differences(before, Screen()), "");
+  EXPECT_TRUE(SameScreen(Screen(), before));
   start = HeadlessNowMs();
   ShowTimedMessage(250, "p4gm");
   EXPECT_EQ(HeadlessNowMs() - start, 250u);
-  EXPECT_EQ(Differences(before, Screen()), "");
+  EXPECT_TRUE(SameScreen(Screen(), before));
 
-  TempDir dir;
+  CurrentSandbox dir;
   Feed("shot done.png\n");
   ShowDone();
   const std::vector<uint8_t> shot = ReadShot(dir.Path("done.png"));
@@ -99,9 +100,9 @@ TEST_F(MessagesTest, TimedMessagesLastTheirTimeAndLeaveNoTrace) {
 TEST_F(MessagesTest, NoticeStaysUntilClosed) {
   const std::vector<uint8_t> before = Screen();
   OpenNotice("Working");
-  EXPECT_NE(Differences(before, Screen()), "");
+  EXPECT_FALSE(SameScreen(Screen(), before));
   CloseNotice();
-  EXPECT_EQ(Differences(before, Screen()), "");
+  EXPECT_TRUE(SameScreen(Screen(), before));
 }
 
 TEST_F(MessagesTest, PauseAndBeepTakeTheirTime) {
@@ -145,7 +146,7 @@ TEST_F(MessagesTest, SlotsAreEmptiedByRestoreAndReplacedByASecondSave) {
   SaveArea(0, 0, 9, 9, 5);
   RestoreArea(0, 0, 0);
   RestoreArea(0, 0, 5);
-  EXPECT_EQ(Differences(before, Screen()), "");
+  EXPECT_TRUE(SameScreen(Screen(), before));
 }
 
 TEST_F(MessagesTest, SlotsNestInLastInFirstOutOrder) {
@@ -156,9 +157,9 @@ TEST_F(MessagesTest, SlotsNestInLastInFirstOutOrder) {
   SaveArea(115, 215, 525, 265, 3);
   FillBox(115, 215, 410, 50, 6);
   RestoreArea(115, 215, 3);
-  EXPECT_EQ(Differences(withDialog, Screen()), "");
+  EXPECT_TRUE(SameScreen(Screen(), withDialog));
   RestoreArea(100, 100, 2);
-  EXPECT_EQ(Differences(before, Screen()), "");
+  EXPECT_TRUE(SameScreen(Screen(), before));
 }
 
 TEST_F(MessagesTest, MouseRangeConfinesThePointerUntilReset) {

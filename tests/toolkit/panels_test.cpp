@@ -9,6 +9,7 @@
 
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
+#include "screens.h"
 #include "toolkit_helpers.h"
 
 namespace {
@@ -74,14 +75,14 @@ TEST_F(PanelsTest, CentredTextRoundsItsOffsetHalfToEvenAndIsNotCut) {
     OutTextXY(c.expectedX + 1, 106, c.text);
     SetColor(14);
     OutTextXY(c.expectedX, 105, c.text);
-    EXPECT_EQ(Differences(shown, Screen()), "") << c.x1 << ".." << c.x2 << " " << c.text;
+    EXPECT_TRUE(SameScreen(Screen(), shown)) << c.x1 << ".." << c.x2 << " " << c.text;
   }
 }
 
 TEST_F(PanelsTest, TextsLeaveTheBackgroundBetweenGlyphPixels) {
   const std::vector<uint8_t> before = Screen();
   PutCentredText(100, 200, 50, 14, "");
-  EXPECT_EQ(Differences(before, Screen()), "") << "an empty text draws nothing";
+  EXPECT_TRUE(SameScreen(Screen(), before)) << "an empty text draws nothing";
 
   PutText(300, 300, 14, "Mx");
   PutShadowText(300, 320, 12, "Mx");
@@ -142,7 +143,7 @@ TEST_F(PanelsTest, CaptionBoxPlacesItsCaptionAtTheRoundedMiddle) {
     const std::vector<uint8_t> expected = Screen();
     PaintBusyScreen();
     DrawCaptionBox(200, c.y, 120, c.height, 8, 7, 8, 14, "Caption");
-    EXPECT_EQ(Differences(Screen(), expected), "") << "y " << c.y << " height " << c.height;
+    EXPECT_TRUE(SameScreen(Screen(), expected)) << "y " << c.y << " height " << c.height;
   }
 }
 
@@ -228,7 +229,8 @@ TEST_F(PanelsTest, EveryRoutineLeavesColourFillAndThicknessAsItsLastStepSetThem)
     SetFillColor(6);
     SetLineThickness(3);
     c.draw();
-    EXPECT_EQ(GetColor(), c.colour == Unchanged ? 5 : c.colour) << c.name;
+    Line(600, 20, 630, 20);
+    EXPECT_EQ(Pixel(615, 20), c.colour == Unchanged ? 5 : c.colour) << c.name;
     Bar(600, 0, 602, 2);
     EXPECT_EQ(Pixel(601, 1), c.fill == Unchanged ? 6 : c.fill) << c.name;
     SetColor(15);

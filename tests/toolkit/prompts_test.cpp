@@ -12,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "scenario.h"
+#include "screens.h"
 #include "toolkit_helpers.h"
 
 namespace {
@@ -158,14 +159,14 @@ TEST_F(PromptsTest, IntegerEntryConvertsAndKeepsOutOfRangeNumbersAtTheNearestBou
 }
 
 TEST_F(PromptsTest, BoxShowsPromptAndFieldAndPutsTheScreenBack) {
-  TempDir dir;
+  CurrentSandbox dir;
   const std::vector<uint8_t> before = Screen();
   const int hidden = MouseHiddenCount();
   Feed("shot empty.png\ntype ab\nwait 600\nshot typed.png\nkey enter\n");
   std::string result;
   PromptString("File:", "X", result);
   EXPECT_EQ(result, "AB");
-  EXPECT_EQ(Differences(before, Screen()), "");
+  EXPECT_TRUE(SameScreen(Screen(), before));
   EXPECT_EQ(MouseHiddenCount(), hidden);
 
   const std::vector<uint8_t> empty = ReadShot(dir.Path("empty.png"));

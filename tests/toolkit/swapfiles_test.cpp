@@ -18,6 +18,8 @@
 #include "mouse/mouse.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "scenario.h"
+#include "screens.h"
 #include "toolkit/panels.h"
 #include "toolkit_helpers.h"
 
@@ -34,7 +36,7 @@ std::string FileBytes(const std::string& path) {
 
 class SwapFilesTest : public ToolkitTest {
  protected:
-  TempDir dir;
+  CurrentSandbox dir;
 };
 
 TEST(SwapFileNamesTest, AppendsTheBandNumbers) {
@@ -71,7 +73,7 @@ TEST_F(SwapFilesTest, RestorePutsBackEveryPixelIncludingTheSeams) {
   SaveScreenToFiles("vv");
   ClearViewport();
   RestoreScreenFromFiles("vv");
-  EXPECT_EQ(Differences(before, Screen()), "");
+  EXPECT_TRUE(SameScreen(Screen(), before));
   EXPECT_EQ(MouseHiddenCount(), hidden);
   DeleteScreenFiles("vv");
 }
@@ -84,7 +86,7 @@ TEST_F(SwapFilesTest, RestoreBelowTheTitleViewportCutsTheLastBandAtTheScreenEdge
   RestoreScreenFromFiles("v");
   DeleteScreenFiles("v");
   SetViewport(0, 0, 639, 479);
-  EXPECT_EQ(Differences(before, Screen()), "");
+  EXPECT_TRUE(SameScreen(Screen(), before));
 }
 
 TEST_F(SwapFilesTest, SavingTwiceOverwritesAndBasesAreIndependent) {
@@ -96,10 +98,10 @@ TEST_F(SwapFilesTest, SavingTwiceOverwritesAndBasesAreIndependent) {
   SaveScreenToFiles("v");
   ClearViewport();
   RestoreScreenFromFiles("v");
-  EXPECT_EQ(Differences(second, Screen()), "");
+  EXPECT_TRUE(SameScreen(Screen(), second));
   DeleteScreenFiles("v");
   RestoreScreenFromFiles("vv");
-  EXPECT_EQ(Differences(first, Screen()), "");
+  EXPECT_TRUE(SameScreen(Screen(), first));
   DeleteScreenFiles("vv");
 }
 
@@ -108,15 +110,15 @@ TEST_F(SwapFilesTest, ScreenComesBackFromMemoryWhenAFileFails) {
   struct Case {
     const char* what;
     const char* base;
-    void (*spoil)(const TempDir&);
+    void (*spoil)(const CurrentSandbox&);
   };
   const Case cases[] = {
       {"cannot be written: its directory is a regular file", "block\\v",
-       [](const TempDir& d) { (void)d; }},
-      {"vanished", "v", [](const TempDir& d) { fs::remove(d.Path("v_2")); }},
-      {"cut short", "v", [](const TempDir& d) { fs::resize_file(d.Path("v_3"), 1000); }},
+       [](const CurrentSandbox& d) { (void)d; }},
+      {"vanished", "v", [](const CurrentSandbox& d) { fs::remove(d.Path("v_2")); }},
+      {"cut short", "v", [](const CurrentSandbox& d) { fs::resize_file(d.Path("v_3"), 1000); }},
       {"damaged header", "v",
-       [](const TempDir& d) {
+       [](const CurrentSandbox& d) {
          std::fstream f(d.Path("v_1"), std::ios::in | std::ios::out | std::ios::binary);
          f.seekp(2);
          f.put('\x10');
@@ -130,7 +132,7 @@ TEST_F(SwapFilesTest, ScreenComesBackFromMemoryWhenAFileFails) {
     c.spoil(dir);
     ClearViewport();
     RestoreScreenFromFiles(c.base);
-    EXPECT_EQ(Differences(before, Screen()), "") << c.what;
+    EXPECT_TRUE(SameScreen(Screen(), before)) << c.what;
     DeleteScreenFiles(c.base);
     for (const char* name : {"v_1", "v_2", "v_3"}) {
       EXPECT_FALSE(fs::exists(dir.Path(name))) << c.what << ": " << name;
@@ -157,9 +159,9 @@ bool AsUnprivilegedUser(const std::function<bool()>& check) {
 }
 
 TEST_F(SwapFilesTest, ScreenComesBackFromMemoryInAReadOnlyDirectory) {
-  fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read |
-                                fs::perms::others_exec);
+  fs::permissions(dir.dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read |
+                               fs::perms::others_exec);
   EXPECT_TRUE(AsUnprivilegedUser([] {
     const std::vector<uint8_t> before = Screen();
     SaveScreenToFiles("v");
@@ -167,7 +169,7 @@ TEST_F(SwapFilesTest, ScreenComesBackFromMemoryInAReadOnlyDirectory) {
     ClearViewport();
     RestoreScreenFromFiles("v");
     DeleteScreenFiles("v");
-    return noFile && Differences(before, Screen()).empty();
+    return noFile && Screen() == before;
   }));
 }
 
@@ -178,7 +180,7 @@ TEST_F(SwapFilesTest, OlderBandFileThatCannotBeReplacedIsNotRestored) {
   SaveScreenToFiles("v");
   fs::permissions(dir.Path("v_1"),
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(dir.path, fs::perms::all);
+  fs::permissions(dir.dir, fs::perms::all);
   PaintBusyScreen();
   EXPECT_TRUE(AsUnprivilegedUser([] {
     const std::vector<uint8_t> before = Screen();
@@ -186,7 +188,7 @@ TEST_F(SwapFilesTest, OlderBandFileThatCannotBeReplacedIsNotRestored) {
     ClearViewport();
     RestoreScreenFromFiles("v");
     DeleteScreenFiles("v");
-    return Differences(before, Screen()).empty() && !fs::exists("v_1");
+    return Screen() == before && !fs::exists("v_1");
   }));
 }
 
@@ -203,14 +205,14 @@ TEST_F(SwapFilesTest, AnEndWhileAViewIsOpenRemovesItsFiles) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the files were written";
-  EXPECT_TRUE(fs::is_empty(dir.path));
+  EXPECT_TRUE(fs::is_empty(dir.dir));
 }
 
 TEST_F(SwapFilesTest, RestoreWithoutFilesOrSaveLeavesTheScreenAlone) {
   const std::vector<uint8_t> before = Screen();
   RestoreScreenFromFiles("nothing");
   DeleteScreenFiles("nothing");
-  EXPECT_EQ(Differences(before, Screen()), "");
+  EXPECT_TRUE(SameScreen(Screen(), before));
 }
 
 }  // namespace

@@ -1,35 +1,11 @@
 // Shared helpers of the toolkit tests.
 #include "toolkit_helpers.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <stdexcept>
-
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
+#include "screens.h"
 #include "toolkit/messages.h"
-
-std::vector<uint8_t> Screen() {
-  return std::vector<uint8_t>(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
-}
-
-int Pixel(int x, int y) { return ScreenPixels()[y * ScreenWidth + x]; }
-
-std::string Differences(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-  std::string text;
-  int shown = 0;
-  for (size_t i = 0; i < a.size() && i < b.size() && shown < 10; ++i) {
-    if (a[i] != b[i]) {
-      text += "(" + std::to_string(i % ScreenWidth) + "," + std::to_string(i / ScreenWidth) + ": " +
-              std::to_string(a[i]) + " vs " + std::to_string(b[i]) + ") ";
-      ++shown;
-    }
-  }
-  return text;
-}
 
 std::vector<std::pair<int, int>> GlyphPixels(const std::string& text) {
   // Drawn in a corner of the screen and put back afterwards.
@@ -71,11 +47,6 @@ bool TextShownAt(const std::vector<uint8_t>& screen, int x, int y, int colour,
   return true;
 }
 
-std::string Click(int x, int y, const std::string& button) {
-  return "press " + std::to_string(x) + " " + std::to_string(y) + " " + button +
-         "\nwait 100\nrelease " + button + "\n";
-}
-
 void PaintBusyScreen() {
   SetViewport(0, 0, ScreenWidth - 1, ScreenHeight - 1);
   for (int y = 0; y < ScreenHeight; ++y) {
@@ -92,33 +63,10 @@ void ToolkitTest::SetUp() {
   PaintBusyScreen();
 }
 
-void ToolkitTest::Feed(const std::string& scriptLines) {
-  std::string error;
-  ASSERT_TRUE(HeadlessFeed(scriptLines, error)) << error;
-}
-
 void ToolkitTest::FinishClick() {
   Pause();
   int buttons = 0, x = 0, y = 0;
   for (int poll = 0; poll < 3; ++poll) {
     GetMouseState(buttons, x, y);
   }
-}
-
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "orntoolkitXXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot make a temporary directory");
-  }
-  path = pattern;
-  previous = std::filesystem::current_path().string();
-  std::filesystem::current_path(path);
-}
-
-TempDir::~TempDir() {
-  std::filesystem::current_path(previous);
-  std::error_code ignored;
-  std::filesystem::permissions(path, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(path, ignored);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The main screen: title band, group list, buttons, swatches, clock, paper.
+// The main screen: title band, group list, buttons, swatches, clock, paper,
+// and the pattern drawn on the paper.
 
 #include <string>
 
@@ -7,6 +8,8 @@ void DrawMainScreen();
 void SetFullViewport();
 void SetBelowTitleViewport();
 void DrawPaper();
+// The paper, the pattern on it (engine/renderer.h), a beep and "Done !".
+void RenderPattern();
 void DrawPaperSwatch();  // the swatch beside the clock in PaperColour
 void DrawMotifLabel();
 void MarkCurrentGroup(int group);

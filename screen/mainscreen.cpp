@@ -1,10 +1,10 @@
 // The main screen: drawn once at start, then redrawn element by element by
-// the small routines below (paper, motif label, group marker, grid boxes,
-// clock).
-#include "shell/mainscreen.h"
+// the small routines below (paper and pattern, motif label, group marker, grid
+// boxes, clock).
+#include "screen/mainscreen.h"
 
+#include "engine/renderer.h"
 #include "engine/state.h"
-#include "motif/editor.h"
 #include "mouse/mouse.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -74,6 +74,16 @@ void DrawPaperSwatch() { DrawPanel(94, 73, 10, 20, 1, 11, State.PaperColour); }
 
 void DrawPaper() { DrawPanel(115, 33, 515, 419, 1, 3, State.PaperColour); }
 
+void RenderPattern() {
+  HideMouse();
+  DrawPaper();
+  DrawPattern();
+  SetFullViewport();
+  Beep();
+  ShowDone();
+  ShowMouse();
+}
+
 void DrawMotifLabel() {
   SetFullViewport();
   DrawDarkBar(120, 20, 400, 30);
@@ -116,13 +126,14 @@ void UpdateClock() {
   if (now.minute == State.ShownMinute) {
     return;
   }
+  // Drawn in the full screen from whatever view waits for a click (the main
+  // screen or the motif editor), which gets its own viewport back.
+  const Viewport found = GetViewport();
   SetFullViewport();
   State.ShownMinute = static_cast<uint8_t>(now.minute);
   DrawPanel(5, 73, 80, 20, 1, 11, 0);
   PutCentredText(5, 85, 80, 10, text);
-  if (State.EditorOpen) {
-    SetDrawingViewport();
-  }
+  SetViewport(found.x1, found.y1, found.x2, found.y2);
 }
 
 std::string TwoDigits(int n) {

@@ -1,6 +1,6 @@
-// The main screen's small routines, the cursor they leave shown, and the
-// fade, in-process on the test host.
-#include "shell/mainscreen.h"
+// The main screen's small routines and the cursor they leave shown,
+// in-process on the test host.
+#include "screen/mainscreen.h"
 
 #include <gtest/gtest.h>
 
@@ -9,24 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/groupdb.h"
+#include "engine/renderer.h"
 #include "engine/state.h"
 #include "mouse/mouse.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
-#include "platform/palette.h"
-#include "same_screen.h"
-#include "shell/options.h"
-#include "shell/startup.h"
+#include "screens.h"
 #include "toolkit/panels.h"
 
 namespace {
-
-std::vector<uint8_t> Screen() {
-  return std::vector<uint8_t>(ScreenPixels(), ScreenPixels() + ScreenWidth * ScreenHeight);
-}
-
-int Pixel(int x, int y) { return ScreenPixels()[y * ScreenWidth + x]; }
 
 class MainScreenTest : public ::testing::Test {
  protected:
@@ -105,20 +98,9 @@ std::vector<uint8_t> ClockField(const std::string& text) {
   return Screen();
 }
 
-void Feed(const std::string& lines) {
-  std::string error;
-  ASSERT_TRUE(HeadlessFeed(lines, error)) << error;
-}
-
 void SetClock(const std::string& time) {
   Feed("clock " + time);
   KeyPressed();  // the host carries out its script at a poll
-}
-
-// The options dialog, closed by the given script lines.
-void OptionsWith(const std::string& lines) {
-  Feed(lines);
-  OptionsDialog();
 }
 
 TEST_F(MainScreenTest, ClockShowsHoursAndMinutesInTheFullScreen) {
@@ -134,6 +116,24 @@ TEST_F(MainScreenTest, ClockShowsHoursAndMinutesInTheFullScreen) {
     UpdateClock();
     EXPECT_EQ(State.ShownMinute, std::stoi(text + 3));
     EXPECT_TRUE(SameScreen(Screen(), expected));
+  }
+}
+
+TEST_F(MainScreenTest, ClockGivesBackTheViewportItFound) {
+  // The motif editor's field, the title band, and the full screen.
+  const Viewport views[] = {{116, 51, 516, 451}, {101, 1, 537, 13}, {0, 0, 639, 479}};
+  int minute = 0;
+  for (const Viewport& view : views) {
+    SCOPED_TRACE(std::to_string(view.x1) + "," + std::to_string(view.y1));
+    SetClock("09:0" + std::to_string(++minute) + ":00");
+    SetViewport(view.x1, view.y1, view.x2, view.y2);
+    UpdateClock();
+    ASSERT_EQ(State.ShownMinute, minute) << "the clock was drawn";
+    const Viewport after = GetViewport();
+    EXPECT_EQ(after.x1, view.x1);
+    EXPECT_EQ(after.y1, view.y1);
+    EXPECT_EQ(after.x2, view.x2);
+    EXPECT_EQ(after.y2, view.y2);
   }
 }
 
@@ -155,7 +155,7 @@ TEST_F(MainScreenTest, ClockRedrawsOnlyWhenTheMinuteChanges) {
 }
 
 // Every routine hides the cursor while it draws and shows it again; the main
-// screen is where it first appears. The options dialog also frees the range.
+// screen is where it first appears.
 TEST_F(MainScreenTest, CursorAppearsWithTheMainScreenAndStaysShown) {
   HeadlessSetPointerAvailable(true);
   InitMouse();
@@ -169,40 +169,36 @@ TEST_F(MainScreenTest, CursorAppearsWithTheMainScreenAndStaysShown) {
       {"label", [] { DrawMotifLabel(); }},
       {"paper", [] { DrawPaper(); }},
       {"clock", [] { UpdateClock(); }},
-      {"options okay", [] { OptionsWith("click 250 332"); }},
-      {"options cancel", [] { OptionsWith("click 250 346"); }},
+      {"pattern", [] { RenderPattern(); }},
   };
   for (const auto& [name, routine] : routines) {
     routine();
     EXPECT_EQ(MouseHiddenCount(), 0) << name;
   }
-  Feed("move 600 5");
-  int buttons = 0;
-  int x = 0;
-  int y = 0;
-  GetMouseState(buttons, x, y);
-  GetMouseState(buttons, x, y);
-  EXPECT_EQ(x, 600);
-  EXPECT_EQ(y, 5);
 }
 
-TEST(FadeOutTest, EveryEntryButTheFirstGoesBlackOneStepPerRetrace) {
-  InstallTestHost();
-  WriteDacEntry(0, 10, 20, 30);
-  WriteDacEntry(1, 63, 63, 63);
-  WriteDacEntry(200, 5, 0, 63);
+TEST_F(MainScreenTest, PatternGoesOnFreshPaperThenTheNoticeComesAndGoes) {
+  // p4gm over its XOR grid, which a second drawing would wipe out again if the
+  // paper were not laid afresh under it.
+  LoadGroupFrom(std::string(ORN_SOURCE_DIR) + "/system/tilmap.dat", GroupKey(12));
+  State.CurrentGroup = 12;
+  State.Render = RenderSettings{30, 3, -2, 8, -2, 8};
+  State.DotCount = 2;
+  State.MotifDots[1] = MotifDot{50, 20, 4};
+  State.MotifDots[2] = MotifDot{10, 70, 14};
+  DrawMainScreen();
+  DrawPaper();
+  DrawPattern();
+  SetFullViewport();
+  const std::vector<uint8_t> expected = Screen();
   const uint32_t start = HeadlessNowMs();
-  FadeOut();
-  // 63 retraces at 70 per second at least lie between the first pass and the last.
-  EXPECT_GE(HeadlessNowMs() - start, 63u * 1000u / 70u);
-  for (int index = 0; index <= 255; ++index) {
-    uint8_t rgb[3];
-    ReadDacEntry(static_cast<uint8_t>(index), rgb[0], rgb[1], rgb[2]);
-    const uint8_t expected[3] = {static_cast<uint8_t>(index == 0 ? 10 : 0),
-                                 static_cast<uint8_t>(index == 0 ? 20 : 0),
-                                 static_cast<uint8_t>(index == 0 ? 30 : 0)};
-    EXPECT_EQ(std::memcmp(rgb, expected, 3), 0) << "entry " << index;
-  }
+  RenderPattern();
+  EXPECT_GE(HeadlessNowMs() - start, 1010u) << "the beep and the notice's second";
+  EXPECT_TRUE(SameScreen(Screen(), expected)) << "the notice is gone again";
+  const Viewport full = GetViewport();
+  EXPECT_EQ(full.x1 + full.y1, 0);
+  EXPECT_EQ(full.x2, 639);
+  EXPECT_EQ(full.y2, 479);
 }
 
 }  // namespace
