@@ -310,6 +310,11 @@ void Host::WaitLive(uint32_t deadline) {
   while (true) {
     Pump(false, true, sleep);
     PresentIfDue();
+    // A termination signal ends a long delay (a message's pause, a fade) as
+    // promptly as a closed window does.
+    if (TakeTerminationRequest()) {
+      ExitProgram(0);
+    }
     const int32_t remaining = static_cast<int32_t>(deadline - backend_->NowMs());
     if (remaining <= 0) {
       return;

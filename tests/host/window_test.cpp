@@ -81,6 +81,18 @@ void Stop(pid_t pid) {
   }
 }
 
+// VmRSS of a running process, in megabytes; 0 when it cannot be read.
+double ResidentMegabytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) {
+      return std::stod(line.substr(6)) / 1024;
+    }
+  }
+  return 0;
+}
+
 // A virtual X server on a free display, gone with the object.
 class XServer {
  public:
@@ -230,13 +242,17 @@ Picture ShotIn(const Sandbox& box, const std::string& name) {
 // killed with the object unless it has been closed.
 class ProgramWindow {
  public:
-  ProgramWindow(const XServer& server, const Sandbox& box, int scale) : server_(server), box_(box) {
+  // Without a sound device: beeps then go nowhere, as on a machine with none.
+  ProgramWindow(const XServer& server, const Sandbox& box, int scale,
+                const std::string& audio = "SDL_AUDIODRIVER=dummy")
+      : server_(server), box_(box) {
     // Away from the window, so that no cursor is drawn in it.
     server.Run("xdotool mousemove 1590 1190");
     pid_ = Spawn({ORN_BINARY, "--scale", std::to_string(scale)},
-                 {"DISPLAY=" + server.Display(), "SDL_AUDIODRIVER=dummy"}, box.dir,
-                 box.Path("program.log"));
-    const std::string window = server.Run("xdotool search --sync --name '^ORNAMENTA$'");
+                 {"DISPLAY=" + server.Display(), audio}, box.dir, box.Path("program.log"));
+    // The title names the program and the motif once the main screen shows it.
+    const std::string window =
+        server.Run("xdotool search --sync --name '^ORNAMENTA - random\\.mtf$'");
     id_ = window.substr(0, window.find('\n'));
   }
   ~ProgramWindow() { Stop(pid_); }
@@ -289,6 +305,14 @@ class ProgramWindow {
   std::string id_;
 };
 
+// Where the window lies on the screen; false when that cannot be read.
+bool WindowOrigin(const XServer& server, const std::string& id, int& left, int& top) {
+  const std::string geometry = server.Run("xdotool getwindowgeometry " + id);
+  const size_t at = geometry.find("Position:");
+  return at != std::string::npos &&
+         std::sscanf(geometry.c_str() + at, "Position: %d,%d", &left, &top) == 2;
+}
+
 class WindowTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
@@ -330,7 +354,11 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
     return;
   }
 
-  // Idle at the command loop: almost no CPU.
+  // Idle at the command loop: little memory (no graphics driver for a
+  // picture this small) and almost no CPU.
+  const double megabytes = ResidentMegabytes(window.Pid());
+  RecordProperty("resident_megabytes_idle", std::to_string(megabytes));
+  EXPECT_LT(megabytes, 50.0);
   const auto CpuTicks = [&] {
     std::ifstream stat("/proc/" + std::to_string(window.Pid()) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
@@ -351,13 +379,9 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
   // state, as it always did: a click held as a hand holds it is seen, and so
   // is a tap whose press and release reach the program together (as they do
   // on a busy machine).
-  const std::string geometry = server.Run("xdotool getwindowgeometry " + id);
   int left = 0;
   int top = 0;
-  ASSERT_EQ(std::sscanf(geometry.substr(geometry.find("Position:")).c_str(), "Position: %d,%d",
-                        &left, &top),
-            2)
-      << geometry;
+  ASSERT_TRUE(WindowOrigin(server, id, left, top));
   const auto ClickAt = [&](int x, int y, const char* hold) {
     server.Run("xdotool mousemove " + std::to_string(left + place.barX + x * scale + scale / 2) +
                " " + std::to_string(top + place.barY + y * scale + scale / 2) + " mousedown 1 " +
@@ -443,6 +467,79 @@ TEST(WindowSpeedTest, WideCellRangeIsDrawnWithoutWaitingAtEachCell) {
   EXPECT_TRUE(window.Shows(start, {1}, std::chrono::seconds(8)));
   RecordProperty("seconds_to_start_screen",
                  std::to_string(std::chrono::duration<double>(Clock::now() - opened).count()));
+}
+
+// No sound device under the virtual server and no sound system chosen: the
+// beep at the end of the start-up rendering is silent, and nothing at all is
+// reported.
+TEST(WindowSoundTest, NoSoundDeviceReportsNothing) {
+  if (!OnPath("Xvfb")) {
+    GTEST_SKIP() << "Xvfb is not installed";
+  }
+  ASSERT_TRUE(OnPath("xdotool")) << "xdotool comes with Xvfb's packages";
+  Sandbox box;
+  XServer server(box.dir);
+  ASSERT_FALSE(server.Display().empty()) << box.Read("xvfb.log");
+  ProgramWindow window(server, box, 1, "SDL_AUDIODRIVER=");
+  ASSERT_FALSE(window.Id().empty()) << "no window appeared: " << box.Read("program.log");
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  EXPECT_EQ(window.Close(), 0);
+  EXPECT_EQ(box.Read("program.log"), "");
+}
+
+// Asked to end at any moment of the start (drawing, the second of "Done !",
+// idle), it ends at once with 0, the longest pause included.
+TEST(WindowEndTest, TerminationSignalEndsItPromptlyAtAnyMoment) {
+  if (!OnPath("Xvfb")) {
+    GTEST_SKIP() << "Xvfb is not installed";
+  }
+  ASSERT_TRUE(OnPath("xdotool")) << "xdotool comes with Xvfb's packages";
+  Sandbox box;
+  XServer server(box.dir);
+  ASSERT_FALSE(server.Display().empty()) << box.Read("xvfb.log");
+  double slowest = 0;
+  for (const int afterMs : {0, 400, 800, 1200, 1600, 2000, 2400}) {
+    ProgramWindow window(server, box, 1);
+    ASSERT_FALSE(window.Id().empty()) << "no window appeared: " << box.Read("program.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+    const auto asked = Clock::now();
+    EXPECT_EQ(window.Close(), 0) << afterMs << " ms after the window appeared";
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
+    EXPECT_LT(ms, 500) << afterMs << " ms after the window appeared";
+    slowest = std::max(slowest, ms);
+  }
+  RecordProperty("slowest_end_ms", std::to_string(slowest));
+}
+
+// The section sign typed on the desktop reaches a name prompt as the PC's
+// code 21: the window shows what a script typing that code shows.
+TEST(WindowKeyboardTest, SectionSignReachesTheNamePrompt) {
+  if (!OnPath("Xvfb")) {
+    GTEST_SKIP() << "Xvfb is not installed";
+  }
+  ASSERT_TRUE(OnPath("xdotool") && OnPath("xwd")) << "xdotool and xwd come with Xvfb's packages";
+  // The "B/W" button asks for the name of the page.
+  Sandbox reference;
+  const RunResult run = RunScript(reference,
+                                  "wait 4000\nshot start.png\nclick 30 45\nwait 1000\n"
+                                  "shot prompt.png\ntype A\x15"
+                                  "B\nwait 500\nshot typed.png\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+
+  Sandbox box;
+  XServer server(box.dir);
+  ASSERT_FALSE(server.Display().empty()) << box.Read("xvfb.log");
+  ProgramWindow window(server, box, 1);
+  ASSERT_FALSE(window.Id().empty()) << "no window appeared: " << box.Read("program.log");
+  ASSERT_TRUE(window.Shows(ShotIn(reference, "start.png"), {1}));
+  int left = 0;
+  int top = 0;
+  ASSERT_TRUE(WindowOrigin(server, window.Id(), left, top));
+  server.Run("xdotool mousemove " + std::to_string(left + 30) + " " + std::to_string(top + 45) +
+             " click 1 mousemove 1590 1190");
+  ASSERT_TRUE(window.Shows(ShotIn(reference, "prompt.png"), {1}));
+  server.Run("xdotool windowfocus " + window.Id() + " sleep 0.2 type 'A\u00a7B'");
+  EXPECT_TRUE(window.Shows(ShotIn(reference, "typed.png"), {1}));
 }
 
 }  // namespace
