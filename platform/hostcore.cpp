@@ -16,8 +16,9 @@ namespace {
 constexpr uint32_t FrameIntervalMs = 14;  // at most about 70 presents a second
 // A waiting loop sleeps until input comes, a frame falls due, or this long has
 // passed (the clock it keeps shows only minutes). A change drawn without
-// moving the screen's counter is shown after at most this long too.
-constexpr uint32_t IdleWaitMs = 50;
+// moving the screen's counter is shown after at most this long too, and a
+// termination signal, which does not cut a sleep short, is acted on within it.
+constexpr uint32_t IdleWaitMs = 25;
 // A waiting loop that draws nothing and gets no input for this long sleeps
 // at its looks at the press record, to spare the CPU.
 constexpr uint32_t QuietBeforeSleepMs = 20;
