@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -511,13 +512,29 @@ TEST(WindowEndTest, TerminationSignalEndsItPromptlyAtAnyMoment) {
   RecordProperty("slowest_end_ms", std::to_string(slowest));
 }
 
+// The names in a folder that hold the mark of an unfinished careful write.
+std::vector<std::string> TemporariesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".tmp") != std::string::npos) {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
 // The section sign typed on the desktop reaches a name prompt as the PC's
-// code 21: the window shows what a script typing that code shows.
+// code 21: the window shows what a script typing that code shows. Asked to
+// end while that page is being written, the program leaves no unfinished
+// copy of it behind.
 TEST(WindowKeyboardTest, SectionSignReachesTheNamePrompt) {
   if (!OnPath("Xvfb")) {
     GTEST_SKIP() << "Xvfb is not installed";
   }
-  ASSERT_TRUE(OnPath("xdotool") && OnPath("xwd")) << "xdotool and xwd come with Xvfb's packages";
+  ASSERT_TRUE(OnPath("xdotool") && OnPath("xwd") && OnPath("setxkbmap"))
+      << "xdotool, xwd and setxkbmap come with Xvfb's packages";
   // The "B/W" button asks for the name of the page.
   Sandbox reference;
   const RunResult run = RunScript(reference,
@@ -538,8 +555,23 @@ TEST(WindowKeyboardTest, SectionSignReachesTheNamePrompt) {
   server.Run("xdotool mousemove " + std::to_string(left + 30) + " " + std::to_string(top + 45) +
              " click 1 mousemove 1590 1190");
   ASSERT_TRUE(window.Shows(ShotIn(reference, "prompt.png"), {1}));
+  // Typed on a keyboard with the sign on a key of its own (the German one,
+  // Shift+3), as a person there types it: for a sign the keyboard lacks,
+  // xdotool lends a key and takes it back before the program may have read it.
+  server.Run("setxkbmap de");
   server.Run("xdotool windowfocus " + window.Id() + " sleep 0.2 type 'A\u00a7B'");
-  EXPECT_TRUE(window.Shows(ShotIn(reference, "typed.png"), {1}));
+  ASSERT_TRUE(window.Shows(ShotIn(reference, "typed.png"), {1}));
+
+  server.Run("xdotool key Return");
+  const auto end = Clock::now() + std::chrono::seconds(10);
+  bool writing = false;
+  while (!writing && Clock::now() < end) {
+    writing = !TemporariesIn(box.Path("PS")).empty();
+    std::this_thread::sleep_for(std::chrono::milliseconds(writing ? 0 : 5));
+  }
+  RecordProperty("ended_while_writing", writing ? "yes" : "no");
+  EXPECT_EQ(window.Close(), 0) << box.Read("program.log");
+  EXPECT_EQ(TemporariesIn(box.Path("PS")), std::vector<std::string>{});
 }
 
 }  // namespace
