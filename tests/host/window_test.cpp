@@ -1,7 +1,9 @@
 // The window host for real: the program under a virtual X server, its window
-// compared with headless shots of the same moments (before and after real
-// clicks, and letterboxed once made larger), its CPU use while idle, a clean
-// end when it is asked to close, and the pace of a rendering over many cells.
+// (found by its title) compared with headless shots of the same moments
+// (before and after real clicks, and letterboxed once made larger), its memory
+// and CPU use while idle, a clean and prompt end when it is asked to close at
+// any moment, the pace of a rendering over many cells, silence without a sound
+// device, and the section sign typed on the desktop.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
