@@ -7,9 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <utility>
+
+#include "platform/dos.h"
 
 namespace {
 
@@ -19,6 +22,31 @@ constexpr size_t MaxStemLength = 200;
 constexpr int MaxNameAttempts = 100;
 
 unsigned NamesMade = 0;
+
+// The temporaries open now: a run that ends meanwhile (a closed window, a
+// termination signal during an export) removes them on its way out.
+std::vector<std::string> OpenTemporaries;
+
+void RemoveOpenTemporaries() {
+  for (const std::string& name : OpenTemporaries) {
+    unlink(name.c_str());
+  }
+  OpenTemporaries.clear();
+}
+
+void NoteOpened(const std::string& temporary) {
+  static bool stepAdded = false;
+  if (!stepAdded) {
+    AddExitStep(RemoveOpenTemporaries);
+    stepAdded = true;
+  }
+  OpenTemporaries.push_back(temporary);
+}
+
+void NoteClosed(const std::string& temporary) {
+  OpenTemporaries.erase(std::remove(OpenTemporaries.begin(), OpenTemporaries.end(), temporary),
+                        OpenTemporaries.end());
+}
 
 // target's name with a tag, the process and a count appended, in its folder:
 // "PS/X.PS" -> "PS/X.PS.tmp123-0".
@@ -81,6 +109,7 @@ bool OpenTemporary(CarefulFile& file, int mode, int& hostError) {
     file.temporary.clear();
     return false;
   }
+  NoteOpened(file.temporary);
   // The replacement keeps the permissions the older file had.
   if (mode >= 0 && fchmod(file.fd, static_cast<mode_t>(mode)) != 0) {
     hostError = errno;
@@ -171,6 +200,7 @@ bool FinishCarefulFile(CarefulFile& file, int& hostError) {
   if (file.temporary.empty()) {
     return done;
   }
+  NoteClosed(file.temporary);
   if (done && rename(file.temporary.c_str(), file.target.c_str()) != 0) {
     done = false;
     hostError = errno;
@@ -189,6 +219,7 @@ void AbandonCarefulFile(CarefulFile& file) {
     file.fd = -1;
   }
   if (!file.temporary.empty()) {
+    NoteClosed(file.temporary);
     unlink(file.temporary.c_str());
     file.temporary.clear();
   }
@@ -202,8 +233,7 @@ bool CompleteCarefulFile(CarefulFile& file, const std::string& bytes, int& hostE
   return FinishCarefulFile(file, hostError);
 }
 
-bool ReplaceTogether(const std::vector<Replacement>& replacements, size_t& failed,
-                     int& hostError) {
+bool ReplaceTogether(const std::vector<Replacement>& replacements, size_t& failed, int& hostError) {
   for (size_t i = 0; i < replacements.size(); ++i) {
     if (!Replaceable(replacements[i].target, hostError)) {
       RemoveTemporaries(replacements);

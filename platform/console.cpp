@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/host_internal.h"
+#include "platform/keyboard.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ void WaitUntil(uint32_t milliseconds) {
 void Sound(unsigned hertz) { CurrentHost().Tone(hertz); }
 
 void NoSound() { CurrentHost().Tone(0); }
+
+void SetWindowTitle(const std::string& title) { CurrentHost().SetTitle(TextOfCharacters(title)); }
 
 TimeOfDay GetTimeOfDay() { return CurrentHost().Clock(); }
 

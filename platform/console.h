@@ -18,6 +18,8 @@ uint32_t MillisecondsNow();             // the host's clock (virtual when headle
 void WaitUntil(uint32_t milliseconds);  // sleeps until the clock reaches it
 void Sound(unsigned hertz);             // starts a square-wave tone
 void NoSound();
+// What the desktop names the window (ignored without one).
+void SetWindowTitle(const std::string& title);
 
 struct TimeOfDay {
   int hour;       // 0..23

@@ -60,6 +60,9 @@ class HostBackend {
   virtual TimeOfDay LocalTime() = 0;
   virtual void Tone(unsigned hertz) = 0;  // a square wave; 0: silence
   virtual bool HasPointer() = 0;          // false: no mouse at all
+  // The name the desktop shows for the program, in UTF-8; a backend without
+  // a title bar has nothing to show it in.
+  virtual void SetTitle(const std::string& /*title*/) {}
 };
 
 // For presenters: the frame as 0xRRGGBB row by row, the cursor drawn over it

@@ -45,6 +45,7 @@ class Host {
   TimeOfDay Clock();
   void Tone(unsigned hertz) { backend_->Tone(hertz); }
   bool HasPointer() { return backend_->HasPointer(); }
+  void SetTitle(const std::string& title) { backend_->SetTitle(title); }
 
   // The pointer as the program sees it, always within the range.
   int PointerX() const { return pointerX_; }

@@ -16,8 +16,9 @@ namespace {
 constexpr uint32_t FrameIntervalMs = 14;  // at most about 70 presents a second
 // A waiting loop sleeps until input comes, a frame falls due, or this long has
 // passed (the clock it keeps shows only minutes). A change drawn without
-// moving the screen's counter is shown after at most this long too.
-constexpr uint32_t IdleWaitMs = 50;
+// moving the screen's counter is shown after at most this long too, and a
+// termination signal, which does not cut a sleep short, is acted on within it.
+constexpr uint32_t IdleWaitMs = 25;
 // A waiting loop that draws nothing and gets no input for this long sleeps
 // at its looks at the press record, to spare the CPU.
 constexpr uint32_t QuietBeforeSleepMs = 20;
@@ -310,6 +311,11 @@ void Host::WaitLive(uint32_t deadline) {
   while (true) {
     Pump(false, true, sleep);
     PresentIfDue();
+    // A termination signal ends a long delay (a message's pause, a fade) as
+    // promptly as a closed window does.
+    if (TakeTerminationRequest()) {
+      ExitProgram(0);
+    }
     const int32_t remaining = static_cast<int32_t>(deadline - backend_->NowMs());
     if (remaining <= 0) {
       return;

@@ -3,6 +3,7 @@
 // program expects, and the PC speaker as a square wave. Only this file knows
 // SDL; it is built as a module of its own, loaded when a window is opened.
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,7 @@
 
 #include "platform/graphics.h"
 #include "platform/host_backend.h"
+#include "platform/keyboard.h"
 #include "platform/window_module.h"
 
 namespace {
@@ -40,6 +42,26 @@ struct SdlLibrary {
   SdlLibrary& operator=(const SdlLibrary&) = delete;
   ~SdlLibrary() { SDL_Quit(); }
 };
+
+// Without a sound card ALSA, the last sound system SDL tries, reports its
+// failing search on standard error; the program then is only silent, which
+// needs no message. Its report goes nowhere once SDL has loaded it: through
+// the loaded library, so that a machine without ALSA needs none.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+  if (alsa == nullptr) {
+    return;
+  }
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  const auto setHandler =
+      reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler != nullptr) {
+    setHandler(IgnoreAlsaError);
+  }
+  dlclose(alsa);
+}
 
 // The speaker: a square wave at the requested pitch. A tone is heard for at
 // least 10 ms however soon it is stopped, so that a short beep is never lost
@@ -105,6 +127,7 @@ class Speaker {
       failed_ = true;
       return;
     }
+    SilenceAlsa();
     SDL_AudioSpec wanted;
     SDL_zero(wanted);
     wanted.freq = AudioRate;
@@ -152,7 +175,15 @@ Placement PlacementIn(int width, int height) {
 }
 
 // A key as the program reads it: characters, or 0 and the PC scan code.
-std::string KeysOf(SDL_Keycode key) {
+// Printable characters come as text input instead.
+std::string KeysOf(const SDL_Keysym& keysym) {
+  const bool control = (keysym.mod & KMOD_CTRL) != 0 && (keysym.mod & KMOD_ALT) == 0;
+  if (control && keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) {
+    return KeysOfControlLetter(static_cast<char>(keysym.sym));
+  }
+  if (keysym.sym == SDLK_TAB) {
+    return std::string(1, TabKey);
+  }
   struct Named {
     SDL_Keycode key;
     const char* name;
@@ -173,7 +204,7 @@ std::string KeysOf(SDL_Keycode key) {
       {SDLK_INSERT, "ins"},    {SDLK_DELETE, "del"},
   };
   for (const Named& entry : Table) {
-    if (entry.key == key) {
+    if (entry.key == keysym.sym) {
       return KeysOfName(entry.name);
     }
   }
@@ -255,6 +286,10 @@ class WindowBackend : public HostBackend {
 
   bool HasPointer() override { return true; }
 
+  void SetTitle(const std::string& title) override {
+    SDL_SetWindowTitle(window_.get(), title.c_str());
+  }
+
  private:
   void Translate(const SDL_Event& event, std::vector<HostEvent>& events) {
     HostEvent out;
@@ -287,16 +322,11 @@ class WindowBackend : public HostBackend {
         break;
       case SDL_TEXTINPUT:
         out.type = HostEventType::Key;
-        for (const char* c = event.text.text; *c != '\0'; ++c) {
-          // Only plain ASCII has a sure place in the program's character set.
-          if (*c >= ' ' && *c <= '~') {
-            out.keys += *c;
-          }
-        }
+        out.keys = KeysOfText(event.text.text);
         break;
       case SDL_KEYDOWN:
         out.type = HostEventType::Key;
-        out.keys = KeysOf(event.key.keysym.sym);
+        out.keys = KeysOf(event.key.keysym);
         break;
       default:
         return;
@@ -357,6 +387,13 @@ int FittingScale() {
 
 HostBackend* OrnamentaWindowHost(int scale, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // A 640 x 480 picture scaled by whole numbers needs no graphics card: the
+  // software renderer draws it into the window's own surface. An OpenGL
+  // renderer or surface would load the GL driver (on a machine without a
+  // card, Mesa's software one), some 90 MB for the same picture. Set in
+  // the environment, either still wins.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const std::string noDisplay = "; without a display run ornamenta --headless --script FILE";
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")" + noDisplay;

@@ -88,6 +88,8 @@ void DrawMotifLabel() {
   SetFullViewport();
   DrawDarkBar(120, 20, 400, 30);
   PutText(120, 22, 7, State.MotifName);
+  // Every change of the motif's name is shown here, and so in the title too.
+  SetWindowTitle("ORNAMENTA - " + State.MotifName);
 }
 
 void MarkCurrentGroup(int group) {

@@ -4,7 +4,12 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
+#include "platform/carefulfile.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "scenario.h"
@@ -60,6 +65,39 @@ TEST(TerminationSignal, EndsTheRunAtTheNextPoll) {
   });
   EXPECT_EQ(twice.status, -1);
   EXPECT_EQ(twice.output, "");
+}
+
+// A run that ends while a file is half written leaves the older file as it
+// was and no unfinished copy beside it.
+TEST(TerminationSignal, RemovesTheUnfinishedCopyOfAFileBeingWritten) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(::testing::TempDir()) / "ending_while_writing";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string target = (folder / "PAGE.PS").string();
+  std::ofstream(target) << "older";
+  const RunResult result = RunInChild([&] {
+    CatchTerminationSignals();
+    CarefulFile file;
+    int hostError = 0;
+    if (!BeginCarefulFile(target, file, hostError) ||
+        !WriteAllBytes(file.fd, "half", 4, hostError)) {
+      std::printf("not begun;");
+    }
+    std::raise(SIGTERM);
+    KeyPressed();
+    std::printf("not ended;");
+  });
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, "");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"PAGE.PS"});
+  std::ifstream kept(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "older");
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The window host for real: the program under a virtual X server, its window
-// compared with headless shots of the same moments (before and after real
-// clicks, and letterboxed once made larger), its CPU use while idle, a clean
-// end when it is asked to close, and the pace of a rendering over many cells.
+// (found by its title) compared with headless shots of the same moments
+// (before and after real clicks, and letterboxed once made larger), its memory
+// and CPU use while idle, a clean and prompt end when it is asked to close at
+// any moment, the pace of a rendering over many cells, silence without a sound
+// device, and the section sign typed on the desktop.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -79,6 +82,18 @@ void Stop(pid_t pid) {
   if (pid > 0 && kill(pid, SIGKILL) == 0) {
     waitpid(pid, nullptr, 0);
   }
+}
+
+// VmRSS of a running process, in megabytes; 0 when it cannot be read.
+double ResidentMegabytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) {
+      return std::stod(line.substr(6)) / 1024;
+    }
+  }
+  return 0;
 }
 
 // A virtual X server on a free display, gone with the object.
@@ -230,13 +245,17 @@ Picture ShotIn(const Sandbox& box, const std::string& name) {
 // killed with the object unless it has been closed.
 class ProgramWindow {
  public:
-  ProgramWindow(const XServer& server, const Sandbox& box, int scale) : server_(server), box_(box) {
+  // Without a sound device: beeps then go nowhere, as on a machine with none.
+  ProgramWindow(const XServer& server, const Sandbox& box, int scale,
+                const std::string& audio = "SDL_AUDIODRIVER=dummy")
+      : server_(server), box_(box) {
     // Away from the window, so that no cursor is drawn in it.
     server.Run("xdotool mousemove 1590 1190");
     pid_ = Spawn({ORN_BINARY, "--scale", std::to_string(scale)},
-                 {"DISPLAY=" + server.Display(), "SDL_AUDIODRIVER=dummy"}, box.dir,
-                 box.Path("program.log"));
-    const std::string window = server.Run("xdotool search --sync --name '^ORNAMENTA$'");
+                 {"DISPLAY=" + server.Display(), audio}, box.dir, box.Path("program.log"));
+    // The title names the program and the motif once the main screen shows it.
+    const std::string window =
+        server.Run("xdotool search --sync --name '^ORNAMENTA - random\\.mtf$'");
     id_ = window.substr(0, window.find('\n'));
   }
   ~ProgramWindow() { Stop(pid_); }
@@ -289,6 +308,14 @@ class ProgramWindow {
   std::string id_;
 };
 
+// Where the window lies on the screen; false when that cannot be read.
+bool WindowOrigin(const XServer& server, const std::string& id, int& left, int& top) {
+  const std::string geometry = server.Run("xdotool getwindowgeometry " + id);
+  const size_t at = geometry.find("Position:");
+  return at != std::string::npos &&
+         std::sscanf(geometry.c_str() + at, "Position: %d,%d", &left, &top) == 2;
+}
+
 class WindowTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
@@ -330,7 +357,11 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
     return;
   }
 
-  // Idle at the command loop: almost no CPU.
+  // Idle at the command loop: little memory (no graphics driver for a
+  // picture this small) and almost no CPU.
+  const double megabytes = ResidentMegabytes(window.Pid());
+  RecordProperty("resident_megabytes_idle", std::to_string(megabytes));
+  EXPECT_LT(megabytes, 50.0);
   const auto CpuTicks = [&] {
     std::ifstream stat("/proc/" + std::to_string(window.Pid()) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
@@ -351,13 +382,9 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
   // state, as it always did: a click held as a hand holds it is seen, and so
   // is a tap whose press and release reach the program together (as they do
   // on a busy machine).
-  const std::string geometry = server.Run("xdotool getwindowgeometry " + id);
   int left = 0;
   int top = 0;
-  ASSERT_EQ(std::sscanf(geometry.substr(geometry.find("Position:")).c_str(), "Position: %d,%d",
-                        &left, &top),
-            2)
-      << geometry;
+  ASSERT_TRUE(WindowOrigin(server, id, left, top));
   const auto ClickAt = [&](int x, int y, const char* hold) {
     server.Run("xdotool mousemove " + std::to_string(left + place.barX + x * scale + scale / 2) +
                " " + std::to_string(top + place.barY + y * scale + scale / 2) + " mousedown 1 " +
@@ -443,6 +470,110 @@ TEST(WindowSpeedTest, WideCellRangeIsDrawnWithoutWaitingAtEachCell) {
   EXPECT_TRUE(window.Shows(start, {1}, std::chrono::seconds(8)));
   RecordProperty("seconds_to_start_screen",
                  std::to_string(std::chrono::duration<double>(Clock::now() - opened).count()));
+}
+
+// No sound device under the virtual server and no sound system chosen: the
+// beep at the end of the start-up rendering is silent, and nothing at all is
+// reported.
+TEST(WindowSoundTest, NoSoundDeviceReportsNothing) {
+  if (!OnPath("Xvfb")) {
+    GTEST_SKIP() << "Xvfb is not installed";
+  }
+  ASSERT_TRUE(OnPath("xdotool")) << "xdotool comes with Xvfb's packages";
+  Sandbox box;
+  XServer server(box.dir);
+  ASSERT_FALSE(server.Display().empty()) << box.Read("xvfb.log");
+  ProgramWindow window(server, box, 1, "SDL_AUDIODRIVER=");
+  ASSERT_FALSE(window.Id().empty()) << "no window appeared: " << box.Read("program.log");
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  EXPECT_EQ(window.Close(), 0);
+  EXPECT_EQ(box.Read("program.log"), "");
+}
+
+// Asked to end at any moment of the start (drawing, the second of "Done !",
+// idle), it ends at once with 0, the longest pause included.
+TEST(WindowEndTest, TerminationSignalEndsItPromptlyAtAnyMoment) {
+  if (!OnPath("Xvfb")) {
+    GTEST_SKIP() << "Xvfb is not installed";
+  }
+  ASSERT_TRUE(OnPath("xdotool")) << "xdotool comes with Xvfb's packages";
+  Sandbox box;
+  XServer server(box.dir);
+  ASSERT_FALSE(server.Display().empty()) << box.Read("xvfb.log");
+  double slowest = 0;
+  for (const int afterMs : {0, 400, 800, 1200, 1600, 2000, 2400}) {
+    ProgramWindow window(server, box, 1);
+    ASSERT_FALSE(window.Id().empty()) << "no window appeared: " << box.Read("program.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+    const auto asked = Clock::now();
+    EXPECT_EQ(window.Close(), 0) << afterMs << " ms after the window appeared";
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
+    EXPECT_LT(ms, 500) << afterMs << " ms after the window appeared";
+    slowest = std::max(slowest, ms);
+  }
+  RecordProperty("slowest_end_ms", std::to_string(slowest));
+}
+
+// The names in a folder that hold the mark of an unfinished careful write.
+std::vector<std::string> TemporariesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".tmp") != std::string::npos) {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
+// The section sign typed on the desktop reaches a name prompt as the PC's
+// code 21: the window shows what a script typing that code shows. Asked to
+// end while that page is being written, the program leaves no unfinished
+// copy of it behind.
+TEST(WindowKeyboardTest, SectionSignReachesTheNamePrompt) {
+  if (!OnPath("Xvfb")) {
+    GTEST_SKIP() << "Xvfb is not installed";
+  }
+  ASSERT_TRUE(OnPath("xdotool") && OnPath("xwd") && OnPath("setxkbmap"))
+      << "xdotool, xwd and setxkbmap come with Xvfb's packages";
+  // The "B/W" button asks for the name of the page.
+  Sandbox reference;
+  const RunResult run = RunScript(reference,
+                                  "wait 4000\nshot start.png\nclick 30 45\nwait 1000\n"
+                                  "shot prompt.png\ntype A\x15"
+                                  "B\nwait 500\nshot typed.png\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+
+  Sandbox box;
+  XServer server(box.dir);
+  ASSERT_FALSE(server.Display().empty()) << box.Read("xvfb.log");
+  ProgramWindow window(server, box, 1);
+  ASSERT_FALSE(window.Id().empty()) << "no window appeared: " << box.Read("program.log");
+  ASSERT_TRUE(window.Shows(ShotIn(reference, "start.png"), {1}));
+  int left = 0;
+  int top = 0;
+  ASSERT_TRUE(WindowOrigin(server, window.Id(), left, top));
+  server.Run("xdotool mousemove " + std::to_string(left + 30) + " " + std::to_string(top + 45) +
+             " click 1 mousemove 1590 1190");
+  ASSERT_TRUE(window.Shows(ShotIn(reference, "prompt.png"), {1}));
+  // Typed on a keyboard with the sign on a key of its own (the German one,
+  // Shift+3), as a person there types it: for a sign the keyboard lacks,
+  // xdotool lends a key and takes it back before the program may have read it.
+  server.Run("setxkbmap de");
+  server.Run("xdotool windowfocus " + window.Id() + " sleep 0.2 type 'A\u00a7B'");
+  ASSERT_TRUE(window.Shows(ShotIn(reference, "typed.png"), {1}));
+
+  server.Run("xdotool key Return");
+  const auto end = Clock::now() + std::chrono::seconds(10);
+  bool writing = false;
+  while (!writing && Clock::now() < end) {
+    writing = !TemporariesIn(box.Path("PS")).empty();
+    std::this_thread::sleep_for(std::chrono::milliseconds(writing ? 0 : 5));
+  }
+  RecordProperty("ended_while_writing", writing ? "yes" : "no");
+  EXPECT_EQ(window.Close(), 0) << box.Read("program.log");
+  EXPECT_EQ(TemporariesIn(box.Path("PS")), std::vector<std::string>{});
 }
 
 }  // namespace
