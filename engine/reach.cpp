@@ -121,11 +121,10 @@ FootprintReach Reach(const Matrix2& lattice, const Footprint& footprint) {
     return reach;
   }
   // Along those rows a column covers no more than the cells at their ends do.
-  reach.columns =
-      Meeting(CellSpan{range.CellLeft, range.CellRight}, WindowMaxX, [&](int i) {
-        return Hull(BoxAt(lattice, parts, i, reach.rows.first).x,
-                    BoxAt(lattice, parts, i, reach.rows.last).x);
-      });
+  reach.columns = Meeting(CellSpan{range.CellLeft, range.CellRight}, WindowMaxX, [&](int i) {
+    return Hull(BoxAt(lattice, parts, i, reach.rows.first).x,
+                BoxAt(lattice, parts, i, reach.rows.last).x);
+  });
   return reach;
 }
 
@@ -165,8 +164,7 @@ std::vector<CellSpan> ReachedRows(const WindowReach& reach, int column) {
       spans.push_back(rows);
     }
   }
-  std::sort(spans.begin(), spans.end(),
-            [](CellSpan a, CellSpan b) { return a.first < b.first; });
+  std::sort(spans.begin(), spans.end(), [](CellSpan a, CellSpan b) { return a.first < b.first; });
   std::vector<CellSpan> merged;
   for (const CellSpan& span : spans) {
     if (!merged.empty() && span.first <= merged.back().last + 1) {

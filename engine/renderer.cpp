@@ -494,8 +494,7 @@ void DrawGridCell(int i, int j, const Matrix2& lattice) {
 // the cells passed over would draw nothing, and the XOR of the others is
 // unchanged. The keyboard is looked at once per column drawn.
 bool DrawGridCells(const Matrix2& lattice) {
-  const Footprint corners = {ReachPart{Vec2{0, 0}, 0, 0, 0, 0},
-                             ReachPart{Vec2{1, 0}, 0, 0, 0, 0},
+  const Footprint corners = {ReachPart{Vec2{0, 0}, 0, 0, 0, 0}, ReachPart{Vec2{1, 0}, 0, 0, 0, 0},
                              ReachPart{Vec2{0, 1}, 0, 0, 0, 0}};
   const WindowReach reach = FindWindowReach(lattice, {corners});
   const CellSpan columns = ReachedColumns(reach);

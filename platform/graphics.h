@@ -28,7 +28,7 @@ struct Viewport {
   int x1, y1, x2, y2;
 };
 Viewport GetViewport();
-void ClearViewport();                              // fills the viewport with black
+void ClearViewport();  // fills the viewport with black
 void SetColor(int colour);
 void SetFillColor(int colour);         // the fill pattern is always solid
 void SetLineThickness(int thickness);  // 1 or 3, solid lines; other values are ignored

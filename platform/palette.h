@@ -13,4 +13,4 @@ void WaitVerticalRetrace();  // returns at the start of the next retrace (70 per
 // with (c * 255 + 31) / 63).
 uint32_t PresentedRgb(int colour);
 void PresentedPalette(uint32_t (&palette)[16]);  // PresentedRgb of all 16 colours
-uint32_t PaletteVersion();  // moves whenever a DAC entry changes
+uint32_t PaletteVersion();                       // moves whenever a DAC entry changes

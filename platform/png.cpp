@@ -29,8 +29,7 @@ bool WriteImage(png_image& image, const std::string& path, const void* pixels,
   file.resize(size);
   CarefulFile output;
   int hostError = 0;
-  if (!BeginCarefulFile(path, output, hostError) ||
-      !CompleteCarefulFile(output, file, hostError)) {
+  if (!BeginCarefulFile(path, output, hostError) || !CompleteCarefulFile(output, file, hostError)) {
     error = std::strerror(hostError);
     return false;
   }

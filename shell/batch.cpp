@@ -312,9 +312,9 @@ struct Output {
 bool WriteOutputs(const std::vector<Output>& outputs, std::string& failed, std::string& error) {
   std::vector<Replacement> replacements;
   for (size_t i = 0; i < outputs.size(); ++i) {
-    replacements.push_back({HostPath(outputs[i].path) + ".part" + std::to_string(getpid()) + "-" +
-                                std::to_string(i),
-                            outputs[i].path});
+    replacements.push_back(
+        {HostPath(outputs[i].path) + ".part" + std::to_string(getpid()) + "-" + std::to_string(i),
+         outputs[i].path});
   }
   for (size_t i = 0; i < outputs.size(); ++i) {
     if (!outputs[i].write(replacements[i].temporary, error)) {

@@ -200,8 +200,8 @@ void ReadConfigFrom(const std::string& dosPath) {
     ReadOptionalString(file, dosPath, "[contact email]", State.ContactEmail);
     ReadOptionalString(file, dosPath, "[contact homepage]", State.ContactHomepage);
   } else {
-    Complain(dosPath, file.Refusal().empty() ? "cannot be read"
-                                             : "cannot be read (" + file.Refusal() + ")");
+    Complain(dosPath,
+             file.Refusal().empty() ? "cannot be read" : "cannot be read (" + file.Refusal() + ")");
   }
   for (int g = 1; g <= GroupCount; ++g) {
     State.GridFlags[g] = State.GridFlags[0] != 0 ? 1 : 0;

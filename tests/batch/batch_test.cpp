@@ -344,8 +344,8 @@ TEST(BatchArguments, BadCallsSayWhatIsWrongAndWriteNothing) {
     EXPECT_FALSE(box.Exists("out.png"));
     EXPECT_FALSE(box.Exists("out.ps"));
     EXPECT_EQ(RunCommand("ls -A '" + box.dir + "' | wc -l").output, "3\n");
-    for (const char* input : {"system/tilmap.cfg", "system/tilmap.dat", "MOTIF/random.mtf",
-                              "MOTIF/leaf.mtf"}) {
+    for (const char* input :
+         {"system/tilmap.cfg", "system/tilmap.dat", "MOTIF/random.mtf", "MOTIF/leaf.mtf"}) {
       EXPECT_TRUE(box.Read(input) == shipped.Read(input)) << input;
     }
   }

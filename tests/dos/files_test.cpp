@@ -151,8 +151,10 @@ TEST(WholeFiles, EndlessAndSpecialFilesAreRefusedBeforeTheyAreRead) {
     const char* path;
     const char* refusal;  // empty: read
   } cases[] = {
-      {"/dev/zero", "not a regular file"}, {"pipe", "not a regular file"},
-      {"FOLDER", "not a regular file"},    {"huge", "larger than 16 MB"},
+      {"/dev/zero", "not a regular file"},
+      {"pipe", "not a regular file"},
+      {"FOLDER", "not a regular file"},
+      {"huge", "larger than 16 MB"},
       {"largest", ""},
   };
   for (const auto& c : cases) {

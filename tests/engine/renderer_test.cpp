@@ -467,7 +467,7 @@ TEST_F(RendererTest, RangesFarBeyondTheWindowPutThePixelsOfThePlainSteps) {
   const std::vector<FarCase> cases = {
       {"*p6mm*", own, {30, 3, -60, 60, -60, 60}},
       {"*p4gm*", own, {7, 2, -40, 40, -40, 40}},
-      {"*p4*", own, {2.5f, 1, -40, 40, -40, 40}},             // the whole range in the window
+      {"*p4*", own, {2.5f, 1, -40, 40, -40, 40}},              // the whole range in the window
       {"*pg*", {2.2f, 1.1f, 123}, {30, 3, -40, 40, -40, 40}},  // axes 57 degrees apart
       {"*cm*", {1.3f, 0.7f, 75}, {-25, 3, -40, 40, -40, 40}},  // turned over
       {"*p3m1*", own, {30, -3, -30, 50, -50, 30}},

@@ -127,7 +127,8 @@ TEST(ProgramTest, ScriptErrorShowsTheWholeLineEscapedAndTheWholeReason) {
     std::string line;
     std::string shown;
   } cases[] = {
-      {std::string("key a\rb\0c\x01\x7f", 11), "line 2 \"key a\\rb\\0c\\x01\\x7F\": unknown key name"},
+      {std::string("key a\rb\0c\x01\x7f", 11),
+       "line 2 \"key a\\rb\\0c\\x01\\x7F\": unknown key name"},
       {"key " + longName, "line 2 \"key " + longName + "\": unknown key name"},
       {"zap\x1b", "line 2 \"zap\\x1B\": unknown command \"zap\\x1B\""},
   };

@@ -38,10 +38,9 @@ TEST_F(Package, HoldsTheProgramAndItsFilesAndComputedDependencies) {
   ASSERT_EQ(contents.status, 0);
   for (const char* file :
        {"./usr/bin/ornamenta", "./usr/lib/ornamenta/ornamenta-window.so",
-        "./usr/share/ornamenta/system/tilmap.cfg",
-        "./usr/share/ornamenta/system/tilmap.dat", "./usr/share/ornamenta/MOTIF/random.mtf",
-        "./usr/share/applications/ornamenta.desktop", "./usr/share/man/man1/ornamenta.1",
-        "./usr/share/icons/hicolor/32x32/apps/ornamenta.png",
+        "./usr/share/ornamenta/system/tilmap.cfg", "./usr/share/ornamenta/system/tilmap.dat",
+        "./usr/share/ornamenta/MOTIF/random.mtf", "./usr/share/applications/ornamenta.desktop",
+        "./usr/share/man/man1/ornamenta.1", "./usr/share/icons/hicolor/32x32/apps/ornamenta.png",
         "./usr/share/icons/hicolor/256x256/apps/ornamenta.png"}) {
     EXPECT_NE(contents.output.find(std::string(file) + "\n"), std::string::npos) << file;
   }

@@ -270,7 +270,7 @@ TEST_F(ExportTest, FailuresAreReportedAndLeaveWhatWasThere) {
     const char* name;
     rlim_t fileLimit;  // 0: none; else the disk is full past this size (the shot still fits)
     const char* message;
-    const char* listing;  // ls -AF of PS afterwards (of the file, when PS is one)
+    const char* listing;   // ls -AF of PS afterwards (of the file, when PS is one)
     const char* keptFile;  // a file whose contents must be as set up
     const char* kept;
   } cases[] = {

@@ -164,12 +164,9 @@ TEST_F(MainScreenTest, CursorAppearsWithTheMainScreenAndStaysShown) {
   DrawMainScreen();
   EXPECT_EQ(MouseHiddenCount(), 0);
   const std::pair<const char*, std::function<void()>> routines[] = {
-      {"marker", [] { MarkCurrentGroup(5); }},
-      {"grid box", [] { ToggleGroupGrid(5); }},
-      {"label", [] { DrawMotifLabel(); }},
-      {"paper", [] { DrawPaper(); }},
-      {"clock", [] { UpdateClock(); }},
-      {"pattern", [] { RenderPattern(); }},
+      {"marker", [] { MarkCurrentGroup(5); }}, {"grid box", [] { ToggleGroupGrid(5); }},
+      {"label", [] { DrawMotifLabel(); }},     {"paper", [] { DrawPaper(); }},
+      {"clock", [] { UpdateClock(); }},        {"pattern", [] { RenderPattern(); }},
   };
   for (const auto& [name, routine] : routines) {
     routine();

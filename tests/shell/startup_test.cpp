@@ -44,7 +44,6 @@ TEST(FadeOutTest, EveryEntryButTheFirstGoesBlackOneStepPerRetrace) {
   }
 }
 
-
 // A termination signal while the editor is open: the program, headless and
 // waiting for input that never comes, ends as a closed window ends it.
 TEST(RunTest, TerminationSignalEndsTheRunAndRemovesTheSwapFiles) {

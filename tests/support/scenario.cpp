@@ -138,11 +138,24 @@ RunResult RunScript(const Sandbox& box, const std::string& script, const std::st
 }
 
 std::string SettingsWithRange(int low, int high) {
-  const std::vector<std::string> lines = {
-      "[start motif]", "random.mtf", "[start with grid 0-no 1-yes]", "1", "[grid factor]", "30",
-      "[motif factor]", "3", "[left]", std::to_string(low), "[right]", std::to_string(high),
-      "[top]", std::to_string(low), "[bottom]", std::to_string(high), "[paper color 0-15]",
-      "15"};
+  const std::vector<std::string> lines = {"[start motif]",
+                                          "random.mtf",
+                                          "[start with grid 0-no 1-yes]",
+                                          "1",
+                                          "[grid factor]",
+                                          "30",
+                                          "[motif factor]",
+                                          "3",
+                                          "[left]",
+                                          std::to_string(low),
+                                          "[right]",
+                                          std::to_string(high),
+                                          "[top]",
+                                          std::to_string(low),
+                                          "[bottom]",
+                                          std::to_string(high),
+                                          "[paper color 0-15]",
+                                          "15"};
   std::string text;
   for (const std::string& line : lines) {
     text += line + "\r\n";

@@ -88,4 +88,3 @@ std::string SettingsWithRange(int low, int high);
 // lattice line (such as "1 1.5 90"), the count and the operation lines.
 std::string GroupEntryText(const std::string& symbol, const std::string& lattice,
                            const std::vector<std::string>& ops);
-
