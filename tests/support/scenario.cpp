@@ -22,7 +22,13 @@ constexpr int RunTimeLimitSeconds = 120;
 // The leash of RunGuarded and RunInChild: far more than any refusal takes, far
 // less than an endless read of /dev/zero needs to get anywhere.
 constexpr int GuardSeconds = 5;
-constexpr long GuardKilobytes = 512 * 1024;
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer reserves terabytes of address space for its shadow, so no
+// limit on it can hold there; the time leash still does.
+const std::string GuardMemory = "unlimited";
+#else
+const std::string GuardMemory = std::to_string(512 * 1024);  // kilobytes
+#endif
 
 // Opens up every folder below dir that a test left closed, so that all of it
 // can be removed.
@@ -124,9 +130,9 @@ RunResult RunCommand(const std::string& commandLine) {
 }
 
 RunResult RunGuarded(const Sandbox& box, const std::string& arguments) {
-  return RunCommand("cd " + Quoted(box.dir) + " && ulimit -v " + std::to_string(GuardKilobytes) +
-                    " && timeout -k 1 " + std::to_string(GuardSeconds) + " " + Quoted(ORN_BINARY) +
-                    " " + arguments + " 2>&1");
+  return RunCommand("cd " + Quoted(box.dir) + " && ulimit -v " + GuardMemory + " && timeout -k 1 " +
+                    std::to_string(GuardSeconds) + " " + Quoted(ORN_BINARY) + " " + arguments +
+                    " 2>&1");
 }
 
 RunResult RunScript(const Sandbox& box, const std::string& script, const std::string& extraArgs) {
@@ -182,9 +188,11 @@ RunResult RunInChild(const std::function<void()>& body) {
   const pid_t pid = fork();
   if (pid == 0) {
     alarm(GuardSeconds);
-    const rlim_t bytes = static_cast<rlim_t>(GuardKilobytes) << 10;
-    const rlimit memory{bytes, bytes};
-    setrlimit(RLIMIT_AS, &memory);
+    if (GuardMemory != "unlimited") {
+      const rlim_t bytes = static_cast<rlim_t>(std::stol(GuardMemory)) << 10;
+      const rlimit memory{bytes, bytes};
+      setrlimit(RLIMIT_AS, &memory);
+    }
     close(fds[0]);
     dup2(fds[1], STDOUT_FILENO);
     close(fds[1]);
