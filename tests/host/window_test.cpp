@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -233,6 +234,49 @@ long Differences(const Picture& window, const Picture& shot, const Placement& pl
   return differing;
 }
 
+// Where the window differs from the shot, in screen pixels, and a few of
+// the colours it shows there: enough to tell a late frame from a wrong one
+// when the window cannot be looked at.
+std::string DescribeDifferences(const Picture& window, const Picture& shot,
+                                const Placement& place) {
+  if (window.width != 640 * place.scale + 2 * place.barX ||
+      window.height != 480 * place.scale + 2 * place.barY) {
+    return "the window is " + std::to_string(window.width) + " x " +
+           std::to_string(window.height);
+  }
+  int left = 640;
+  int top = 480;
+  int right = -1;
+  int bottom = -1;
+  std::ostringstream samples;
+  int sampled = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const uint32_t seen = window.rgb[(place.barY + y * place.scale) * window.width +
+                                       place.barX + x * place.scale];
+      const uint32_t expected = shot.rgb[y * 640 + x];
+      if (InClockField(x, y) || seen == expected) {
+        continue;
+      }
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x);
+      bottom = std::max(bottom, y);
+      if (sampled < 6 && (x + y) % 97 == 0) {
+        char text[64];
+        std::snprintf(text, sizeof text, " (%d,%d) %06x not %06x", x, y, seen, expected);
+        samples << text;
+        ++sampled;
+      }
+    }
+  }
+  if (right < 0) {
+    return "no difference at the pixels' corners";
+  }
+  return "differences within (" + std::to_string(left) + "," + std::to_string(top) + ")-(" +
+         std::to_string(right) + "," + std::to_string(bottom) + "):" + samples.str();
+}
+
 // A headless shot read back.
 Picture ShotIn(const Sandbox& box, const std::string& name) {
   Picture shot;
@@ -285,8 +329,9 @@ class ProgramWindow {
     const std::string saved = ::testing::TempDir() + "window_seen.png";
     std::string error;
     WritePng(saved, seen.rgb, seen.width, seen.height, error);
-    ADD_FAILURE() << differing << " pixels differ from the headless shot; the window is in "
-                  << saved << "; program output: " << box_.Read("program.log");
+    ADD_FAILURE() << differing << " pixels differ from the headless shot; "
+                  << DescribeDifferences(seen, shot, place) << "; the window is in " << saved
+                  << "; program output: " << box_.Read("program.log");
     return false;
   }
 
