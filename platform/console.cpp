@@ -90,6 +90,8 @@ std::vector<ButtonPress> TakeButtonPresses() {
   return taken;
 }
 
+void KeepWaiting() { CurrentHost().KeepWaiting(); }
+
 void ForgetButtonPresses() { CurrentHost().presses.clear(); }
 
 void SetPointerRange(int xMin, int xMax, int yMin, int yMax) {

@@ -47,6 +47,10 @@ void ForgetButtonPresses();  // drops them without a poll (the driver's reset re
 // The buttons held as of that same poll, without polling again: the driver's
 // press-count call reads both at one moment.
 int ButtonsAtLastPoll();
+// Called by a waiting loop after drawing of its own (a clock): a quick tap
+// that arrives now is still held until the loop next looks at the buttons,
+// as one taking a moment would have been seen on the machine.
+void KeepWaiting();
 
 // The range the host keeps the pointer in (reported positions, presses and the
 // drawn cursor are clamped into it); the whole screen at start.

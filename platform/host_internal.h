@@ -43,6 +43,9 @@ class Host {
   // and presenting meanwhile.
   void WaitUntil(uint32_t deadline);
   TimeOfDay Clock();
+  // What the program has drawn since its waiting loop took the press record
+  // belongs to that loop (its clock), so the loop is still waiting.
+  void KeepWaiting();
   void Tone(unsigned hertz) { backend_->Tone(hertz); }
   bool HasPointer() { return backend_->HasPointer(); }
   void SetTitle(const std::string& title) { backend_->SetTitle(title); }

@@ -83,6 +83,12 @@ TimeOfDay Host::Clock() {
           static_cast<int>(ms / 1000 % 60), static_cast<int>(ms / 10 % 100)};
 }
 
+void Host::KeepWaiting() {
+  if (waiting_) {
+    waitingScreen_ = ScreenVersion();
+  }
+}
+
 void Host::SetRange(const PointerRange& newRange) {
   range = newRange;
   MovePointer(pointerX_, pointerY_);

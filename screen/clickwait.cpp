@@ -22,6 +22,7 @@ void WaitForClick(int& x, int& y, int& buttons) {
     int pressY = 0;
     GetButtonPress(state, count, pressX, pressY);
     UpdateClock();
+    KeepWaiting();
     enter = false;
     if (KeyPressed()) {
       enter = ReadKey() == EnterKey;  // every other key is dropped

@@ -103,6 +103,20 @@ TEST_F(LiveTest, ATapWhileTheProgramDrawsPassesUnseenButIsCounted) {
   EXPECT_EQ(TakeButtonPresses().size(), 1u);
 }
 
+// The click wait redraws its clock between its looks at the buttons and the
+// keyboard; a tap reported at the keyboard look, a moment after, is no tap
+// on a drawing program but one on a waiting loop.
+TEST_F(LiveTest, ATapAfterAWaitingLoopsOwnDrawingIsStillSeenDown) {
+  TakeButtonPresses();
+  PutPixel(1, 1, 4);
+  KeepWaiting();
+  window_->now += 5;
+  Tap(30, 40);
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(TakeButtonPresses().size(), 1u);
+  EXPECT_EQ(ButtonsAtLastPoll(), 1);
+}
+
 TEST_F(LiveTest, ClosingTheWindowEndsTheRunAtOnce) {
   EXPECT_EXIT(
       {
