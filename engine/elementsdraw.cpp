@@ -23,11 +23,6 @@ constexpr int DashGap = 5;
 constexpr int SymbolReach = 11;  // no symbol pixel lies farther from its centre
 constexpr double Pi = 3.14159265358979323846;
 
-CellPoint ToScreen(const ElementCanvas& canvas, CellPoint u) {
-  return {static_cast<double>(canvas.m11 * u.x + canvas.m12 * u.y + canvas.origin.x),
-          static_cast<double>(canvas.m21 * u.x + canvas.m22 * u.y + canvas.origin.y)};
-}
-
 // The run of a range's cells first..last that meets low..high.
 bool Clamp(long double low, long double high, int first, int last, long& from, long& to) {
   const long double a = std::max<long double>(first, std::floor(low));
@@ -141,8 +136,8 @@ void DrawLines(const ElementCanvas& canvas, const SymmetryLine& line, bool mirro
     if (!Clip(p, along, cells, from, to)) {
       continue;
     }
-    const CellPoint a = ToScreen(canvas, CellPoint{p.x + from * along.x, p.y + from * along.y});
-    const CellPoint b = ToScreen(canvas, CellPoint{p.x + to * along.x, p.y + to * along.y});
+    const CellPoint a = CanvasPoint(canvas, CellPoint{p.x + from * along.x, p.y + from * along.y});
+    const CellPoint b = CanvasPoint(canvas, CellPoint{p.x + to * along.x, p.y + to * along.y});
     const CellPoint ab{b.x - a.x, b.y - a.y};
     double start = 0;
     double end = 1;
@@ -197,7 +192,7 @@ void DrawCentres(const ElementCanvas& canvas, const std::vector<RotationCentre>&
         if (u.x > canvas.iLast + 1 || u.y > canvas.jLast + 1) {
           continue;
         }
-        const CellPoint s = ToScreen(canvas, u);
+        const CellPoint s = CanvasPoint(canvas, u);
         const ElementBox& clip = canvas.clip;
         if (!(s.x >= clip.low.x && s.x <= clip.high.x && s.y >= clip.low.y && s.y <= clip.high.y)) {
           continue;
@@ -217,6 +212,11 @@ int ElementColour() {
 }
 
 }  // namespace
+
+CellPoint CanvasPoint(const ElementCanvas& canvas, CellPoint u) {
+  return {static_cast<double>(canvas.m11 * u.x + canvas.m12 * u.y + canvas.origin.x),
+          static_cast<double>(canvas.m21 * u.x + canvas.m22 * u.y + canvas.origin.y)};
+}
 
 void DrawSymmetryElements(const SymmetryAnalysis& analysis) {
   ElementCanvas canvas{};

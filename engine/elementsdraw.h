@@ -33,6 +33,8 @@ struct ElementCanvas {
   ElementBox clip;
 };
 
+// The pixel of the cell point u.
+CellPoint CanvasPoint(const ElementCanvas& canvas, CellPoint u);
 // The elements of a group over the cells of the canvas: lines in the colour,
 // centres in the colour ringed in ringColour. Leaves thin lines in force.
 void DrawElementsOn(const ElementCanvas& canvas, const SymmetryAnalysis& analysis, int colour,
