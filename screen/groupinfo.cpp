@@ -60,7 +60,7 @@ constexpr int ListRows = (ListTop + ListHeight - 2 - CharWidth - ListFirstRow) /
 
 // The cells sit this far inside the diagram's paper, leaving room for the
 // symbols on their edges and the axis names beyond them.
-constexpr int CellMargin = 22;
+constexpr int CellMargin = 24;
 constexpr double LabelDistance = 14;
 
 // The window's two image blocks: rows PatternTop..SplitRow and the rest.
@@ -277,7 +277,7 @@ void DrawOperations(const SymmetryAnalysis& analysis) {
   DrawPanel(PanelLeft, ListTop, PanelRight - PanelLeft, ListHeight, 1, LightCyan, Black);
   PutText(ListText, ListTop + 6, White, "the operations of the entry");
   if (analysis.operations.empty()) {
-    PutText(ListText, ListFirstRow, LightGrey, "none can be told in words");
+    PutText(ListText, ListFirstRow, LightGrey, "none: see the reason above");
     return;
   }
   size_t lineChars = 0;
