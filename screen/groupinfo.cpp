@@ -56,6 +56,7 @@ constexpr int ListText = 12;
 constexpr int ListRight = PanelRight - 1;
 constexpr int ListRowHeight = 10;
 constexpr int ListFirstRow = ListTop + 20;
+constexpr size_t MaxLineChars = 20;
 constexpr int ListRows = (ListTop + ListHeight - 2 - CharWidth - ListFirstRow) / ListRowHeight + 1;
 
 // The cells sit this far inside the diagram's paper, leaving room for the
@@ -86,7 +87,9 @@ std::vector<std::string> Wrapped(std::string text, size_t width) {
         comma = k > 0 && text[k - 1] == ',' ? k : comma;
       }
     }
-    const size_t cut = comma > width / 2 ? comma : blank > width / 2 ? blank : width;
+    const size_t cut = comma > width / 2   ? comma
+                       : blank > width / 2 ? blank
+                                           : std::max<size_t>(width, 1);
     lines.push_back(text.substr(0, cut));
     text.erase(0, std::min(text.size(), text.find_first_not_of(' ', cut)));
   }
@@ -262,12 +265,13 @@ struct ListRow {
   std::string words;
 };
 
-std::vector<ListRow> OperationRows(const SymmetryAnalysis& analysis, int wordsChars) {
+std::vector<ListRow> OperationRows(const SymmetryAnalysis& analysis, size_t lineChars,
+                                   size_t wordsChars) {
   std::vector<ListRow> rows;
   for (const OperationWords& op : analysis.operations) {
-    const std::vector<std::string> words = Wrapped(op.words, static_cast<size_t>(wordsChars));
+    const std::vector<std::string> words = Wrapped(op.words, wordsChars);
     for (size_t k = 0; k < words.size(); ++k) {
-      rows.push_back({k == 0 ? op.line : "", (k == 0 ? "" : "  ") + words[k]});
+      rows.push_back({k == 0 ? op.line.substr(0, lineChars) : "", (k == 0 ? "" : "  ") + words[k]});
     }
   }
   return rows;
@@ -280,13 +284,16 @@ void DrawOperations(const SymmetryAnalysis& analysis) {
     PutText(ListText, ListFirstRow, LightGrey, "none: see the reason above");
     return;
   }
+  // The column of the lines as written is as wide as the longest, up to a
+  // limit that leaves the words their room: a longer line is cut.
   size_t lineChars = 0;
   for (const OperationWords& op : analysis.operations) {
-    lineChars = std::max(lineChars, op.line.size());
+    lineChars = std::min(std::max(lineChars, op.line.size()), MaxLineChars);
   }
   const int wordsLeft = ListText + static_cast<int>(lineChars + 2) * CharWidth;
-  const std::vector<ListRow> rows = Fitted(
-      OperationRows(analysis, (ListRight - wordsLeft) / CharWidth), ListRows, ListRow{"...", ""});
+  const size_t wordsChars = static_cast<size_t>((ListRight - wordsLeft) / CharWidth);
+  const std::vector<ListRow> rows =
+      Fitted(OperationRows(analysis, lineChars, wordsChars), ListRows, ListRow{"...", ""});
   int y = ListFirstRow;
   for (const ListRow& row : rows) {
     PutText(ListText, y, LightGrey, row.line);

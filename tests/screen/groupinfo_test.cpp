@@ -101,4 +101,20 @@ TEST_F(GroupInfoTest, EntriesThatAreNoGroupOrAnotherSayWhat) {
   }
 }
 
+// Text after an operation's two commas is no part of it, but the entry's
+// line shows it: a line longer than its column is cut to the column, and the
+// words keep their room, however long the line.
+TEST_F(GroupInfoTest, LongOperationLinesAreCutToTheirColumn) {
+  const Sandbox box;
+  const std::string column = "x,y, noted here.....";  // 20 characters: the column's width
+  box.Write("groups.dat", GroupEntryText("p1", "1 1 90", {column}));
+  const Image cut = ViewOf(box.Path("groups.dat"), 1);
+  for (const size_t length : {58, 59, 60, 200}) {
+    SCOPED_TRACE(length);
+    box.Write("groups.dat",
+              GroupEntryText("p1", "1 1 90", {column + std::string(length - column.size(), '.')}));
+    EXPECT_EQ(Differences(ViewOf(box.Path("groups.dat"), 1), cut, WindowWidth), "");
+  }
+}
+
 }  // namespace
