@@ -1,8 +1,8 @@
-// The symmetry elements over the pattern. Lines are clipped to the range in
-// cell coordinates, where the range is a rectangle, then taken to the screen
-// (the map from cells to pixels is affine, so the clipped ends are the ends
-// on the screen) and clipped to the window there. Pixel positions are kept
-// in the same pairs as cell coordinates.
+// The symmetry elements over the pattern, or over any canvas. Lines are
+// clipped to the range in cell coordinates, where the range is a rectangle,
+// then taken to the screen (the map from cells to pixels is affine, so the
+// clipped ends are the ends on the screen) and clipped to the canvas there. Pixel positions are
+// kept in the same pairs as cell coordinates.
 #include "engine/elementsdraw.h"
 
 #include <algorithm>

@@ -3,7 +3,8 @@
 // in the usual symbols: mirror lines solid and thick, glide lines dashed,
 // rotation centres as a filled lens, triangle, square or hexagon for the
 // orders 2, 3, 4 and 6, each ringed in the paper colour. Black on light
-// paper, white on dark.
+// paper, white on dark. The same symbols on a canvas of the caller's (the
+// diagram of the group information).
 
 #include "engine/symmetry.h"
 
