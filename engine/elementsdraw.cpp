@@ -1,8 +1,8 @@
-// The symmetry elements over the pattern. Lines are clipped to the range in
-// cell coordinates, where the range is a rectangle, then taken to the screen
-// (the map from cells to pixels is affine, so the clipped ends are the ends
-// on the screen) and clipped to the window there. Pixel positions are kept
-// in the same pairs as cell coordinates.
+// The symmetry elements over the pattern, or over any canvas. Lines are
+// clipped to the range in cell coordinates, where the range is a rectangle,
+// then taken to the screen (the map from cells to pixels is affine, so the
+// clipped ends are the ends on the screen) and clipped to the canvas there. Pixel positions are
+// kept in the same pairs as cell coordinates.
 #include "engine/elementsdraw.h"
 
 #include <algorithm>
@@ -23,18 +23,6 @@ constexpr int DashGap = 5;
 constexpr int SymbolReach = 11;  // no symbol pixel lies farther from its centre
 constexpr double Pi = 3.14159265358979323846;
 
-// Where the elements go: the cells to draw and the map of cell coordinates
-// to pixels of the window, the grid factor included.
-struct Canvas {
-  long double m11, m12, m21, m22;
-  long iFirst, iLast, jFirst, jLast;
-};
-
-CellPoint ToScreen(const Canvas& canvas, CellPoint u) {
-  return {static_cast<double>(canvas.m11 * u.x + canvas.m12 * u.y),
-          static_cast<double>(canvas.m21 * u.x + canvas.m22 * u.y)};
-}
-
 // The run of a range's cells first..last that meets low..high.
 bool Clamp(long double low, long double high, int first, int last, long& from, long& to) {
   const long double a = std::max<long double>(first, std::floor(low));
@@ -47,9 +35,14 @@ bool Clamp(long double low, long double high, int first, int last, long& from, l
   return true;
 }
 
+// The window with a margin: what lies outside it draws nothing, and what lies
+// inside has small pixel coordinates.
+constexpr ElementBox WindowBox{{-SymbolReach, -SymbolReach},
+                               {WindowMaxX + SymbolReach, WindowMaxY + SymbolReach}};
+
 // False when nothing can be drawn: a lattice without cells, no cell of the
 // range near the window, or too many cells.
-bool FindCanvas(Canvas& canvas) {
+bool FindCanvas(ElementCanvas& canvas) {
   if (LatticeIsDegenerate()) {
     return false;
   }
@@ -59,6 +52,8 @@ bool FindCanvas(Canvas& canvas) {
   canvas.m12 = factor * l.m12;
   canvas.m21 = factor * l.m21;
   canvas.m22 = factor * l.m22;
+  canvas.origin = CellPoint{0, 0};
+  canvas.clip = WindowBox;
   const long double det = canvas.m11 * canvas.m22 - canvas.m12 * canvas.m21;
   if (!std::isfinite(det) || det == 0) {
     return false;
@@ -99,15 +94,9 @@ void DashedLine(CellPoint from, CellPoint to) {
   }
 }
 
-// A rectangle along the axes, low corner and high corner.
-struct Box {
-  CellPoint low;
-  CellPoint high;
-};
-
 // Narrows from..to to the part of the segment p + s d (s from..to) inside the
 // box; false when nothing is left.
-bool Clip(CellPoint p, CellPoint d, const Box& box, double& from, double& to) {
+bool Clip(CellPoint p, CellPoint d, const ElementBox& box, double& from, double& to) {
   const double lows[] = {box.low.x, box.low.y};
   const double highs[] = {box.high.x, box.high.y};
   const double starts[] = {p.x, p.y};
@@ -127,16 +116,11 @@ bool Clip(CellPoint p, CellPoint d, const Box& box, double& from, double& to) {
   return from < to;
 }
 
-// The window with a margin: what lies outside it draws nothing, and what lies
-// inside has small pixel coordinates.
-constexpr Box WindowBox{{-SymbolReach, -SymbolReach},
-                        {WindowMaxX + SymbolReach, WindowMaxY + SymbolReach}};
-
 // Every line of the class across the drawn cells, as far as it crosses the
 // window.
-void DrawLines(const Canvas& canvas, const SymmetryLine& line, bool mirror) {
-  const Box cells{{static_cast<double>(canvas.iFirst), static_cast<double>(canvas.jFirst)},
-                  {canvas.iLast + 1.0, canvas.jLast + 1.0}};
+void DrawLines(const ElementCanvas& canvas, const SymmetryLine& line, bool mirror) {
+  const ElementBox cells{{static_cast<double>(canvas.iFirst), static_cast<double>(canvas.jFirst)},
+                         {canvas.iLast + 1.0, canvas.jLast + 1.0}};
   const double corners[] = {line.w1 * cells.low.x + line.w2 * cells.low.y,
                             line.w1 * cells.high.x + line.w2 * cells.low.y,
                             line.w1 * cells.low.x + line.w2 * cells.high.y,
@@ -152,21 +136,17 @@ void DrawLines(const Canvas& canvas, const SymmetryLine& line, bool mirror) {
     if (!Clip(p, along, cells, from, to)) {
       continue;
     }
-    const CellPoint a = ToScreen(canvas, CellPoint{p.x + from * along.x, p.y + from * along.y});
-    const CellPoint b = ToScreen(canvas, CellPoint{p.x + to * along.x, p.y + to * along.y});
+    const CellPoint a = CanvasPoint(canvas, CellPoint{p.x + from * along.x, p.y + from * along.y});
+    const CellPoint b = CanvasPoint(canvas, CellPoint{p.x + to * along.x, p.y + to * along.y});
     const CellPoint ab{b.x - a.x, b.y - a.y};
     double start = 0;
     double end = 1;
-    if (!Clip(a, ab, WindowBox, start, end)) {
+    if (!Clip(a, ab, canvas.clip, start, end)) {
       continue;
     }
     const CellPoint first{a.x + start * ab.x, a.y + start * ab.y};
     const CellPoint last{a.x + end * ab.x, a.y + end * ab.y};
-    if (mirror) {
-      Line(Nearest(first.x), Nearest(first.y), Nearest(last.x), Nearest(last.y));
-    } else {
-      DashedLine(first, last);
-    }
+    DrawElementLine(first, last, mirror);
   }
 }
 
@@ -203,7 +183,8 @@ void PutSymbol(int order, int x, int y, double grow, int colour) {
 }
 
 // Each cell's centres, and those on the far edges of the drawn cells.
-void DrawCentres(const Canvas& canvas, const std::vector<RotationCentre>& centres, int colour) {
+void DrawCentres(const ElementCanvas& canvas, const std::vector<RotationCentre>& centres,
+                 int colour, int ringColour) {
   for (long i = canvas.iFirst; i <= canvas.iLast + 1; ++i) {
     for (long j = canvas.jFirst; j <= canvas.jLast + 1; ++j) {
       for (const RotationCentre& centre : centres) {
@@ -211,13 +192,12 @@ void DrawCentres(const Canvas& canvas, const std::vector<RotationCentre>& centre
         if (u.x > canvas.iLast + 1 || u.y > canvas.jLast + 1) {
           continue;
         }
-        const CellPoint s = ToScreen(canvas, u);
-        if (!(s.x >= WindowBox.low.x && s.x <= WindowBox.high.x && s.y >= WindowBox.low.y &&
-              s.y <= WindowBox.high.y)) {
+        const CellPoint s = CanvasPoint(canvas, u);
+        const ElementBox& clip = canvas.clip;
+        if (!(s.x >= clip.low.x && s.x <= clip.high.x && s.y >= clip.low.y && s.y <= clip.high.y)) {
           continue;
         }
-        PutSymbol(centre.order, Nearest(s.x), Nearest(s.y), 1.5, State.PaperColour);
-        PutSymbol(centre.order, Nearest(s.x), Nearest(s.y), 0, colour);
+        PutCentreSymbol(centre.order, Nearest(s.x), Nearest(s.y), colour, ringColour);
       }
     }
   }
@@ -233,23 +213,45 @@ int ElementColour() {
 
 }  // namespace
 
+CellPoint CanvasPoint(const ElementCanvas& canvas, CellPoint u) {
+  return {static_cast<double>(canvas.m11 * u.x + canvas.m12 * u.y + canvas.origin.x),
+          static_cast<double>(canvas.m21 * u.x + canvas.m22 * u.y + canvas.origin.y)};
+}
+
 void DrawSymmetryElements(const SymmetryAnalysis& analysis) {
-  Canvas canvas{};
+  ElementCanvas canvas{};
   if (!analysis.isGroup || !FindCanvas(canvas)) {
     return;
   }
-  const int colour = ElementColour();
   SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
+  DrawElementsOn(canvas, analysis, ElementColour(), State.PaperColour);
+  SetViewport(0, 0, GetMaxX(), GetMaxY());
+}
+
+void DrawElementsOn(const ElementCanvas& canvas, const SymmetryAnalysis& analysis, int colour,
+                    int ringColour) {
   SetWriteMode(CopyPut);
   SetColor(colour);
-  SetLineThickness(3);
   for (const SymmetryLine& line : analysis.glides) {
     DrawLines(canvas, line, false);
   }
   for (const SymmetryLine& line : analysis.mirrors) {
     DrawLines(canvas, line, true);
   }
+  DrawCentres(canvas, analysis.centres, colour, ringColour);
+}
+
+void DrawElementLine(CellPoint from, CellPoint to, bool mirror) {
+  SetLineThickness(3);
+  if (mirror) {
+    Line(Nearest(from.x), Nearest(from.y), Nearest(to.x), Nearest(to.y));
+  } else {
+    DashedLine(from, to);
+  }
   SetLineThickness(1);
-  DrawCentres(canvas, analysis.centres, colour);
-  SetViewport(0, 0, GetMaxX(), GetMaxY());
+}
+
+void PutCentreSymbol(int order, int x, int y, int colour, int ringColour) {
+  PutSymbol(order, x, y, 1.5, ringColour);
+  PutSymbol(order, x, y, 0, colour);
 }

@@ -383,6 +383,7 @@ std::vector<std::string> AnalysisLines(const SymmetryAnalysis& analysis) {
 SymmetryAnalysis AnalyseLoadedGroup(const std::string& symbol) {
   const GroupCheckReport report = CheckLoadedGroup(symbol);
   SymmetryAnalysis analysis;
+  analysis.lattice = report.lattice;
   for (size_t k = 0; k < report.operations.size(); ++k) {
     analysis.operations.push_back(
         OperationWords{State.OpText[k + 1], OperationText(report.operations[k])});

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/state.h"
+
 struct CellPoint {
   double x;
   double y;
@@ -59,6 +61,7 @@ struct SymmetryAnalysis {
   // In words: "the operations form p2mg", "the operations form p4mm, not
   // p4gm", or why they form no group.
   std::string verdict;
+  LatticeParams lattice{};  // the entry's lattice as read, on which the elements lie
   GroupFacts facts;
   std::vector<RotationCentre> centres;  // by falling order, then by y, then by x
   std::vector<SymmetryLine> mirrors;

@@ -9,19 +9,23 @@ namespace {
 // pi / 180 cut short as the program always had it: dots on slanted lattices round by it.
 constexpr long double DegToRad = 0.01745329L;
 
-long double LatticeAngle() { return static_cast<long double>(State.Lattice.gamma) * DegToRad; }
+long double LatticeAngle(const LatticeParams& lattice) {
+  return static_cast<long double>(lattice.gamma) * DegToRad;
+}
 
 }  // namespace
 
-Matrix2 LatticeMatrix() {
-  const long double g = LatticeAngle();
-  const long double b = State.Lattice.b;
-  return Matrix2{State.Lattice.a, static_cast<float>(-b * std::cos(g)), 0.0f,
+Matrix2 LatticeMatrix() { return LatticeMatrixOf(State.Lattice); }
+
+Matrix2 LatticeMatrixOf(const LatticeParams& lattice) {
+  const long double g = LatticeAngle(lattice);
+  const long double b = lattice.b;
+  return Matrix2{lattice.a, static_cast<float>(-b * std::cos(g)), 0.0f,
                  static_cast<float>(b * std::sin(g))};
 }
 
 Matrix2 MirroredInverseLattice() {
-  const long double g = LatticeAngle();
+  const long double g = LatticeAngle(State.Lattice);
   const long double a = State.Lattice.a;
   const long double b = State.Lattice.b;
   const long double sinG = std::sin(g);
@@ -66,5 +70,6 @@ Vec2 MotifToCell(Vec2 m) { return MotifToCellWith(MirroredInverseLattice(), m); 
 Vec2 CellToMirroredPlane(Vec2 u) { return CellToMirroredPlaneWith(LatticeMatrix(), u); }
 
 bool LatticeIsDegenerate() {
-  return State.Lattice.a == 0.0f || State.Lattice.b == 0.0f || std::sin(LatticeAngle()) == 0.0L;
+  return State.Lattice.a == 0.0f || State.Lattice.b == 0.0f ||
+         std::sin(LatticeAngle(State.Lattice)) == 0.0L;
 }

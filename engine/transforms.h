@@ -14,7 +14,8 @@ struct Matrix2 {
   float m11, m12;
   float m21, m22;
 };
-Matrix2 LatticeMatrix();           // L from the current lattice, entries stored as singles
+Matrix2 LatticeMatrix();  // L from the current lattice, entries stored as singles
+Matrix2 LatticeMatrixOf(const LatticeParams& lattice);  // the same L of any lattice
 Matrix2 MirroredInverseLattice();  // the inverse of L with its second column negated
 // m u summed term by term, every step stored as a single.
 Vec2 MultiplyTermByTerm(const Matrix2& m, Vec2 u);

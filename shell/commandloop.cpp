@@ -12,6 +12,7 @@
 #include "motif/randommotif.h"
 #include "postscript/export.h"
 #include "screen/clickwait.h"
+#include "screen/groupinfo.h"
 #include "screen/mainscreen.h"
 #include "shell/options.h"
 #include "toolkit/fileselector.h"
@@ -87,7 +88,7 @@ void RunCommand(int code) {
   } else if (GroupOf(code, GroupCode) != 0) {
     SelectGroup(GroupOf(code, GroupCode));
   } else if (GroupOf(code, GroupInfoCode) != 0) {
-    ShowTimedMessage(1000, "group info not implemented yet ...");
+    ShowGroupInfo(GroupOf(code, GroupInfoCode));
   } else if (GroupOf(code, GridToggleCode) != 0) {
     ToggleGroupGrid(GroupOf(code, GridToggleCode));
   } else if (code == RandomCode) {

@@ -277,17 +277,29 @@ TEST_F(ShellScenario, GridBoxesToggleFromTheirFirstRow) {
   EXPECT_EQ(PatternWindow(shots[2]), PatternWindow(StartScreen()));
 }
 
-// The number cells only tell the user that there is nothing to show yet, for
-// one second. (Enter acts there, so no held button repeats the notice.)
-TEST_F(ShellScenario, GroupNumberCellsShowTheirNoticeForOneSecond) {
-  const std::vector<Image> shots =
-      RunAndShoot(box_,
-                  std::string(Start) +
-                      "move 70 110\nkey enter\nwait 990\nshot notice.png\nwait 20\nshot gone.png\n",
-                  {"notice.png", "gone.png"});
-  EXPECT_TRUE(SameScreen(
-      shots[0], Over(StartScreen(), [] { OpenNotice("group info not implemented yet ..."); })));
-  EXPECT_TRUE(SameScreen(shots[1], StartScreen()));
+// A number cell shows what the group's database entry makes of the plane in
+// the pattern window, the rest of the screen as it was; any click or key puts
+// the window back exactly. The key is taken: an Enter that closes the view
+// does not open it again.
+TEST_F(ShellScenario, GroupNumberCellsShowTheGroupUntilAClickOrAKey) {
+  const std::string showP1 = "move 70 110\nkey enter\nwait 1000\n";
+  const std::vector<Image> shots = RunAndShoot(
+      box_,
+      std::string(Start) + showP1 + "shot p1.png\nkey a\n" + ShotAfter("after-key.png") +
+          Click(70, 352) + "wait 1000\nshot p4gm.png\n" + Click(300, 200) +
+          ShotAfter("after-click.png") + showP1 + "key enter\n" + ShotAfter("after-enter.png") +
+          showP1 + "key f1\n" + ShotAfter("after-f1.png"),
+      {"p1.png", "after-key.png", "p4gm.png", "after-click.png", "after-enter.png",
+       "after-f1.png"});
+  const std::pair<int, const char*> views[] = {{0, "screen_groupinfo_p1"},
+                                               {2, "screen_groupinfo_p4gm"}};
+  for (const auto& [shot, golden] : views) {
+    EXPECT_EQ(CompareWithGolden(PatternWindow(shots[shot]), 513, 417, golden), "");
+    EXPECT_EQ(Frame(shots[shot]), Frame(StartScreen())) << golden;
+  }
+  for (const int back : {1, 3, 4, 5}) {
+    EXPECT_TRUE(SameScreen(shots[back], StartScreen())) << "shot " << back;
+  }
 }
 
 TEST_F(ShellScenario, RandomButtonWinsTheRowItSharesWithTheExportButtons) {
