@@ -146,7 +146,8 @@ bool CheckClosure(const Analysis& an, GroupCheckReport& report) {
   }
   if (missing > 0) {
     report.faults.push_back("not closed modulo whole cells: " + std::to_string(missing) +
-                            " products are not in the list, the first " + example);
+                            (missing == 1 ? " product is" : " products are") +
+                            " not in the list, the first " + example);
   }
   return missing == 0;
 }
