@@ -13,9 +13,9 @@ add_executable(ornamenta_web shell/web_main.cpp)
 target_link_libraries(ornamenta_web PRIVATE orn_all)
 set_target_properties(ornamenta_web PROPERTIES OUTPUT_NAME ornamenta SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${ORN_SITE})
-target_link_options(ornamenta_web PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME
-  -sENVIRONMENT=web -sEXPORTED_RUNTIME_METHODS=FS
+set(ORN_WEB_LINK -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME
+  -sENVIRONMENT=web)
+target_link_options(ornamenta_web PRIVATE ${ORN_WEB_LINK} -sEXPORTED_RUNTIME_METHODS=FS
   "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/system@${ORN_SHARED}/system"
   "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/MOTIF@${ORN_SHARED}/MOTIF")
 set_property(TARGET ornamenta_web APPEND PROPERTY LINK_DEPENDS
@@ -32,3 +32,12 @@ foreach(page_file ${ORN_PAGE_FILES})
   list(APPEND ORN_PAGE_COPIES ${ORN_SITE}/${name})
 endforeach()
 add_custom_target(ornamenta_page ALL DEPENDS ${ORN_PAGE_COPIES})
+
+# The renderer's benchmark page (bench.html), with the program's own flags.
+add_executable(render_bench_web bench/browser_render.cpp bench/scene.cpp)
+target_link_libraries(render_bench_web PRIVATE orn_all)
+target_compile_definitions(render_bench_web PRIVATE ORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+set_target_properties(render_bench_web PROPERTIES OUTPUT_NAME render_bench SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${ORN_SITE})
+target_link_options(render_bench_web PRIVATE ${ORN_WEB_LINK}
+  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/system/tilmap.dat@${CMAKE_SOURCE_DIR}/system/tilmap.dat")

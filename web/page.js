@@ -14,7 +14,9 @@ var Module = (function () {
   // Event numbers as the host reads them.
   const MoveEvent = 1, PressEvent = 2, ReleaseEvent = 3, KeyEvent = 4;
   const EnterEvent = 5, LeaveEvent = 6, ExposeEvent = 7;
-  const QuietBeforeIdleMs = 300;
+  // Longer than the program's longest pause (a notice shown for a second):
+  // a program that has shown nothing new for this long waits for the user.
+  const QuietBeforeIdleMs = 1500;
 
   const canvas = document.getElementById("screen");
   const context = canvas.getContext("2d");
