@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int Renderings = 10;
+constexpr int Renderings = 30;
 
 }  // namespace
 
