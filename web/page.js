@@ -149,8 +149,8 @@ var Module = (function () {
     context.putImageData(image, 0, 0);
     shown.set(colours);
     lastPresentMs = performance.now();
-    if (firstFrameMs === null) {
-      firstFrameMs = lastPresentMs;
+    if (firstFrameMs === null && colours.some((colour) => colour !== 0)) {
+      firstFrameMs = lastPresentMs;  // the first that shows more than a black screen
     }
   }
 
@@ -316,7 +316,7 @@ var Module = (function () {
     setDataFolder(folder) {
       dataFolder = folder;
     },
-    // For tests: the colour numbers shown, when the first frame came, and
+    // For tests: the colour numbers shown, when the first screen came, and
     // whether the program sits waiting with nothing new to show.
     shown,
     firstFrameMs: () => firstFrameMs,

@@ -14,6 +14,8 @@
 //   shot FILE         settles, then writes the colour numbers shown (640 x 480 bytes)
 //   download FILE     the next download the page starts is saved as FILE (at the next settle)
 //   picture           clicks "Save picture"
+//   add FILE          "Add motif file" with FILE chosen
+//   storage-full      from the next open on, the browser's storage refuses every file
 //
 // Files are named from OUTDIR. Prints "first screen N ms" for every open.
 "use strict";
@@ -98,6 +100,17 @@ async function run(site, scriptFile, outDir) {
           break;
         case "picture":
           await page.click("#picture");
+          break;
+        case "add":
+          await page.setInputFiles("#motif-file", path.join(outDir, words[0]));
+          await page.waitForFunction(() => document.getElementById("status").textContent !== "");
+          break;
+        case "storage-full":
+          await context.addInitScript(() => {
+            IDBObjectStore.prototype.put = () => {
+              throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+            };
+          });
           break;
         default:
           throw new Error(`unknown command: ${line}`);

@@ -110,21 +110,55 @@ TEST(Browser, AnExportTypedDownloadsTheDesktopPage) {
   EXPECT_TRUE(browser.Read("ABC.PS") == headless.Read("PS/ABC.PS"));
 }
 
+// The editor's clicks that draw a dot and save the motif as STAR or BAD.
+std::string SaveInEditor(const std::string& name) {
+  return "click 160 466\nsettle\nclick 146 81\nsettle\nclick 560 364\nsettle\ntype " + name +
+         "\nkey Enter\nsettle\n";
+}
+std::string SavedInEditor(const std::string& name) {
+  return Clicked(160, 466) + Clicked(146, 81) + Clicked(560, 364) + "type " + name +
+         "\nkey enter\n" + Settle;
+}
+
 // A motif drawn and saved under a new name in the editor; after a reload of
 // the page "load motif" lists it, as a second run of the desktop program does.
 TEST(Browser, AMotifSavedInTheEditorIsListedAfterAReload) {
-  const std::string editor =
-      "click 160 466\nsettle\nclick 146 81\nsettle\nclick 560 364\n"
-      "settle\ntype star\nkey Enter\nsettle\nclick 506 40\nsettle\n";
   Sandbox browser(Sandbox::Empty);
-  RunInBrowser(browser, std::string(Open) + editor + "reload\nclick 50 60\nshot list.raw\n");
+  RunInBrowser(browser, std::string(Open) + SaveInEditor("star") +
+                            "click 506 40\nsettle\nreload\nclick 50 60\nshot list.raw\n");
   Sandbox headless;
-  RunHeadless(headless, std::string(Start) + Clicked(160, 466) + Clicked(146, 81) +
-                            Clicked(560, 364) + "type star\nkey enter\n" + Settle +
-                            Clicked(506, 40));
+  RunHeadless(headless, std::string(Start) + SavedInEditor("star") + Clicked(506, 40));
   ASSERT_TRUE(headless.Exists("MOTIF/STAR.mtf"));
   RunHeadless(headless, std::string(Start) + Clicked(50, 60) + "shot list.png\n");
   EXPECT_TRUE(SameScreen(Shown(browser, "list.raw"), ReadShot(headless.Path("list.png"))));
+}
+
+// "Add motif file" puts a file from the user's disk into the motif folder:
+// "load motif" lists it, then and after a reload.
+TEST(Browser, AnAddedMotifFileIsListed) {
+  Sandbox browser(Sandbox::Empty);
+  browser.Write("ADDED.mtf", "   10   10   15\r\n");
+  RunInBrowser(browser, std::string(Open) +
+                            "add ADDED.mtf\nclick 50 60\nshot list.raw\nreload\nclick 50 60\n"
+                            "shot again.raw\n");
+  Sandbox headless;
+  headless.Write("MOTIF/ADDED.mtf", "   10   10   15\r\n");
+  RunHeadless(headless, std::string(Start) + Clicked(50, 60) + "shot list.png\n");
+  const Image listed = ReadShot(headless.Path("list.png"));
+  EXPECT_TRUE(SameScreen(Shown(browser, "list.raw"), listed));
+  EXPECT_TRUE(SameScreen(Shown(browser, "again.raw"), listed));
+}
+
+// A motif the browser's storage refuses is not saved: the program says so as
+// it does for a file the desktop cannot write.
+TEST(Browser, AMotifTheStorageRefusesGivesTheProgramsMessage) {
+  Sandbox browser(Sandbox::Empty);
+  RunInBrowser(browser,
+               std::string("storage-full\n") + Open + SaveInEditor("bad") + "shot failed.raw\n");
+  Sandbox headless;
+  headless.MakeDir("MOTIF/BAD.mtf");  // a folder where the file should be: it cannot be written
+  RunHeadless(headless, std::string(Start) + SavedInEditor("bad") + "shot failed.png\n");
+  EXPECT_TRUE(SameScreen(Shown(browser, "failed.raw"), ReadShot(headless.Path("failed.png"))));
 }
 
 }  // namespace
