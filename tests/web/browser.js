@@ -15,6 +15,7 @@
 //   download FILE     the next download the page starts is saved as FILE (at the next settle)
 //   picture           clicks "Save picture"
 //   add FILE          "Add motif file" with FILE chosen
+//   bench             opens the renderer's benchmark page and prints its time
 //   storage-full      from the next open on, the browser's storage refuses every file
 //
 // Files are named from OUTDIR. Prints "first screen N ms" for every open.
@@ -101,6 +102,13 @@ async function run(site, scriptFile, outDir) {
         case "picture":
           await page.click("#picture");
           break;
+        case "bench":
+          await page.goto(url + "bench.html");
+          await page.waitForFunction(() => /a rendering/.test(document.body.textContent), null, {
+            timeout: SettleTimeoutMs,
+          });
+          console.log(await page.textContent("#result"));
+          break;
         case "add":
           await page.setInputFiles("#motif-file", path.join(outDir, words[0]));
           await page.waitForFunction(() => document.getElementById("status").textContent !== "");
@@ -116,7 +124,9 @@ async function run(site, scriptFile, outDir) {
           throw new Error(`unknown command: ${line}`);
       }
     }
-    await settle(page, pending);
+    if (pending.length > 0) {
+      await settle(page, pending);
+    }
   } finally {
     await browser.close();
     server.close();

@@ -25,13 +25,14 @@ const char Settle[] = "wait 2500\n";
 
 // Runs the browser script on the built page; the files it names are the
 // sandbox's. Its output (with the first screen's time) goes to the log.
-void RunInBrowser(const Sandbox& box, const std::string& script) {
+std::string RunInBrowser(const Sandbox& box, const std::string& script) {
   box.Write("browser.txt", script);
   const RunResult run =
       RunCommand("timeout -k 5 300 node " + Quoted(Driver) + " " + Quoted(Site) + " " +
                  Quoted(box.Path("browser.txt")) + " " + Quoted(box.dir) + " 2>&1");
-  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.status, 0) << run.output;
   std::printf("%s", run.output.c_str());
+  return run.output;
 }
 
 void RunHeadless(const Sandbox& box, const std::string& script) {
@@ -159,6 +160,13 @@ TEST(Browser, AMotifTheStorageRefusesGivesTheProgramsMessage) {
   headless.MakeDir("MOTIF/BAD.mtf");  // a folder where the file should be: it cannot be written
   RunHeadless(headless, std::string(Start) + SavedInEditor("bad") + "shot failed.png\n");
   EXPECT_TRUE(SameScreen(Shown(browser, "failed.raw"), ReadShot(headless.Path("failed.png"))));
+}
+
+// The renderer's benchmark page draws the default p6mm scene with a 3000-dot
+// motif and tells its time (compared with render_bench's, not held to it here).
+TEST(Browser, TheBenchmarkPageTimesTheRenderer) {
+  Sandbox browser(Sandbox::Empty);
+  EXPECT_NE(RunInBrowser(browser, "bench\n").find("p6mm, 3000 dots: "), std::string::npos);
 }
 
 }  // namespace
