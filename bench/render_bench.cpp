@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/groupdb.h"
 #include "engine/reach.h"
 #include "engine/renderer.h"
 #include "engine/state.h"
@@ -22,8 +21,8 @@
 #include "platform/arith.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
 #include "reference_renderer.h"
+#include "scene.h"
 #include "screen/mainscreen.h"
 
 // The renderer's dots as they were drawn before: sums in double, every pixel
@@ -197,26 +196,6 @@ void DrawPatternDots() { DrawDots(false); }
 }  // namespace before
 
 namespace {
-
-void SetUpDefaultScene() {
-  InstallTestHost();
-  ResetProgramState();
-  State.Render = RenderSettings{30, 3, -2, 8, -2, 8};
-  LoadGroupFrom(std::string(ORN_SOURCE_DIR) + "/system/tilmap.dat", GroupKey(17));
-  // A random walk over the editor's field, as a drawn motif would be.
-  uint32_t seed = 1;
-  int x = 50;
-  int y = 50;
-  for (int l = 1; l <= MaxDots; ++l) {
-    seed = seed * 1103515245u + 12345u;
-    x = (x + static_cast<int>((seed >> 16) % 3) - 1 + 100) % 100;
-    y = (y + static_cast<int>((seed >> 20) % 3) - 1 + 100) % 100;
-    State.MotifDots[l] = MotifDot{static_cast<int8_t>(x), static_cast<int8_t>(y),
-                                  static_cast<int8_t>(1 + (seed >> 24) % 15)};
-  }
-  State.DotCount = MaxDots;
-  SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
-}
 
 void Measure(benchmark::State& state, void (*compute)(), void (*draw)()) {
   SetUpDefaultScene();

@@ -3,6 +3,7 @@
 #include "engine/transforms.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -12,6 +13,36 @@ constexpr long double DegToRad = 0.01745329L;
 long double LatticeAngle(const LatticeParams& lattice) {
   return static_cast<long double>(lattice.gamma) * DegToRad;
 }
+
+// Where long double is IEEE quad (WebAssembly) its arithmetic is done in
+// software, and the dots' transforms spent most of a rendering there. A
+// product of two singles is exact in a double, and a double's sum with its
+// error term is the exact sum, so the rounding to a single that the quad sum
+// gives can be had from doubles alone.
+constexpr bool SoftwareLongDouble = std::numeric_limits<long double>::digits > 64;
+
+// a + b rounded to a quad, then to a single. The double sum s rounds to the
+// same single as the exact sum unless it lies exactly halfway between two
+// singles: then the quad sum is s (and halves to even) unless the error term
+// reaches beyond the quad's last bit, and otherwise leans to the error's side.
+float QuadSumToSingle(float a, double b) {
+  const double s = a + b;
+  const double bPart = s - a;
+  const double error = (a - (s - bPart)) + (b - bPart);
+  const float nearest = static_cast<float>(s);
+  if (error == 0 || !std::isfinite(s) || nearest == s) {
+    return nearest;
+  }
+  const float other = std::nextafter(nearest, s > nearest ? INFINITY : -INFINITY);
+  const bool halfway = (static_cast<double>(nearest) + other) / 2 == s;
+  const int quadBits = std::numeric_limits<long double>::digits;
+  if (!halfway || std::fabs(error) <= std::ldexp(1.0, std::ilogb(s) - quadBits)) {
+    return nearest;
+  }
+  return (error > 0) == (other > nearest) ? other : nearest;
+}
+
+float ExactProduct(float a, float b) { return static_cast<float>(static_cast<double>(a) * b); }
 
 }  // namespace
 
@@ -34,6 +65,10 @@ Matrix2 MirroredInverseLattice() {
 }
 
 Vec2 MultiplyTermByTerm(const Matrix2& m, Vec2 u) {
+  if constexpr (SoftwareLongDouble) {
+    return Vec2{QuadSumToSingle(ExactProduct(m.m11, u.v1), static_cast<double>(m.m12) * u.v2),
+                QuadSumToSingle(ExactProduct(m.m21, u.v1), static_cast<double>(m.m22) * u.v2)};
+  }
   Vec2 r;
   r.v1 = static_cast<float>(static_cast<long double>(m.m11) * u.v1);
   r.v1 = static_cast<float>(r.v1 + static_cast<long double>(m.m12) * u.v2);

@@ -22,6 +22,7 @@ constexpr size_t MaxStemLength = 200;
 constexpr int MaxNameAttempts = 100;
 
 unsigned NamesMade = 0;
+FileKeeper Keeper = nullptr;
 
 // The temporaries open now: a run that ends meanwhile (a closed window, a
 // termination signal during an export) removes them on its way out.
@@ -201,6 +202,9 @@ bool FinishCarefulFile(CarefulFile& file, int& hostError) {
     return done;
   }
   NoteClosed(file.temporary);
+  if (done && Keeper != nullptr) {
+    done = Keeper(file.temporary, file.target, hostError);
+  }
   if (done && rename(file.temporary.c_str(), file.target.c_str()) != 0) {
     done = false;
     hostError = errno;
@@ -212,6 +216,8 @@ bool FinishCarefulFile(CarefulFile& file, int& hostError) {
   SyncFolderOf(file.target);
   return true;
 }
+
+void SetFileKeeper(FileKeeper keeper) { Keeper = keeper; }
 
 void AbandonCarefulFile(CarefulFile& file) {
   if (file.fd >= 0) {

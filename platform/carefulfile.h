@@ -26,6 +26,14 @@ bool BeginCarefulFile(const std::string& target, CarefulFile& file, int& hostErr
 bool WriteAllBytes(int fd, const char* data, size_t size, int& hostError);
 // Flushes the temporary to the disk, closes it and renames it over the target.
 bool FinishCarefulFile(CarefulFile& file, int& hostError);
+// Where finished files are kept besides this machine's disk (the browser's
+// storage, the user's downloads): called with the flushed temporary before it
+// is renamed over its target; false with the host's errno fails the write.
+// None unless a host sets one.
+using FileKeeper = bool (*)(const std::string& temporary, const std::string& target,
+                            int& hostError);
+void SetFileKeeper(FileKeeper keeper);
+
 // Closes and removes the temporary; the target stays as it was.
 void AbandonCarefulFile(CarefulFile& file);
 // Writes the bytes into a begun file and finishes it, or abandons it.

@@ -235,10 +235,12 @@ bool ParseReal(const std::string& token, long double& value) {
   }
   // Converted in extended precision, as the run time does; the caller narrows
   // it once, to the single it stores.
-  long double extended = 0;
-  const char* first = token.data() + (token[0] == '+' ? 1 : 0);
-  const auto result = std::from_chars(first, token.data() + token.size(), extended);
-  if (result.ec != std::errc() || extended > DBL_MAX || extended < -DBL_MAX) {
+  // strtold rather than from_chars, which not every C++ library has for
+  // floating point: the token is checked above, the program never leaves the
+  // C locale, and a value beyond the range of long double fails alike.
+  errno = 0;
+  const long double extended = std::strtold(token.c_str(), nullptr);
+  if (errno == ERANGE || extended > DBL_MAX || extended < -DBL_MAX) {
     return false;
   }
   value = extended;
