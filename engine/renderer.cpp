@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/reach.h"
@@ -536,6 +537,14 @@ bool DrawLatticeGrid() {
 }
 
 void DrawPatternDots() { DrawDots(false); }
+
+void OperationDotOffsets(const Matrix2& lattice, const SymOp& op, std::vector<double>& x,
+                         std::vector<double>& y) {
+  ScaledDots dots;
+  ScaleDots(lattice, op, static_cast<size_t>(std::max<int>(State.DotCount, 0)), dots);
+  x = std::move(dots.x);
+  y = std::move(dots.y);
+}
 
 void DrawPattern() {
   ComputeDotCellCoords();
