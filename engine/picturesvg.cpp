@@ -5,6 +5,7 @@
 // middle of their pixels.
 #include "engine/picturesvg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -94,7 +95,8 @@ void AddGrid(const PictureScene& scene, std::string& svg) {
 std::string Symbol(const ElementSymbol& centre, int scale, double grow, int colour) {
   const double x = centre.at.x + scale / 2.0;
   const double y = centre.at.y + scale / 2.0;
-  const std::vector<CellPoint> outline = SymbolOutline(centre.order, grow);
+  // A hair larger: the PNG takes in the pixels whose middles lie on the edge.
+  const std::vector<CellPoint> outline = SymbolOutline(centre.order, grow + 0.01 / scale);
   if (centre.order == 2) {
     return "<ellipse cx=\"" + Number(x) + "\" cy=\"" + Number(y) + "\" rx=\"" +
            Number(outline[0].x * scale) + "\" ry=\"" + Number(outline[0].y * scale) + "\" fill=\"" +
@@ -108,16 +110,31 @@ std::string Symbol(const ElementSymbol& centre, int scale, double grow, int colo
   return "<polygon points=\"" + points + "\" fill=\"" + Colour(colour) + "\"/>\n";
 }
 
+// A line of the elements as the PNG's thick line covers it: width pixels
+// across its major axis (so less across the line itself when it slants), and
+// its end pixels whole along that axis.
+std::string ElementLine(const ElementSegment& s, int width) {
+  const double dx = s.to.x - s.from.x;
+  const double dy = s.to.y - s.from.y;
+  const double length = std::hypot(dx, dy);
+  const double major = std::max(std::fabs(dx), std::fabs(dy));
+  const double across = length > 0 ? width * major / length : width;
+  const double extend = length > 0 ? 0.5 / major : 0;  // of the segment, at each end
+  // The PNG's run of width pixels starts width / 2 before the line's own pixel.
+  const double shift = width / 2.0 - width / 2;
+  const CellPosition from{s.from.x - extend * dx + shift, s.from.y - extend * dy + shift};
+  const CellPosition to{s.to.x + extend * dx + shift, s.to.y + extend * dy + shift};
+  return "<line x1=\"" + Number(from.x) + "\" y1=\"" + Number(from.y) + "\" x2=\"" + Number(to.x) +
+         "\" y2=\"" + Number(to.y) + "\" stroke-width=\"" + Number(across) + "\"/>\n";
+}
+
 void AddElements(const PictureScene& scene, std::string& svg) {
   const ElementShapes& shapes = scene.elements;
   const int width = ElementLineWidth * scene.scale;
-  // The PNG's line covers width pixels from width / 2 before its own pixel.
-  const double shift = width / 2.0 - width / 2;
-  svg += "<g stroke=\"" + Colour(shapes.colour) + "\" stroke-width=\"" + std::to_string(width) +
-         "\" stroke-linecap=\"square\">\n";
+  svg += "<g stroke=\"" + Colour(shapes.colour) + "\">\n";
   for (const std::vector<ElementSegment>* lines : {&shapes.dashes, &shapes.mirrors}) {
     for (const ElementSegment& s : *lines) {
-      svg += LineElement(CellPosition{s.from.x, s.from.y}, CellPosition{s.to.x, s.to.y}, shift);
+      svg += ElementLine(s, width);
     }
   }
   svg += "</g>\n";
