@@ -14,6 +14,7 @@
 #include "engine/reach.h"
 #include "engine/renderer.h"
 #include "engine/state.h"
+#include "engine/vectorclones.h"
 
 namespace {
 
@@ -23,7 +24,9 @@ constexpr int64_t Half = Unit / 2;
 // Sums nearer than this to a half pixel take the exact step: the units of an
 // offset and a position are each within half a unit of the real values.
 constexpr int64_t NearHalf = 2;
-constexpr double FarAway = 0x1p40;  // pixels; a position beyond never reaches a picture
+constexpr double FarAway = 0x1p30;  // pixels; a position beyond never reaches a picture
+// Adding and taking away 1.5 * 2^52 rounds a double below 2^51 to an integer.
+constexpr double RoundingShift = 6755399441055744.0;
 constexpr int GridColour = 9;
 constexpr double MaxRelativeChange = 0.01;
 
@@ -32,7 +35,7 @@ int64_t ToUnits(double pixels) {
     return pixels < 0 ? -static_cast<int64_t>(FarAway * Unit)
                       : static_cast<int64_t>(FarAway * Unit);
   }
-  return std::llround(pixels * Unit);
+  return static_cast<int64_t>((pixels * Unit + RoundingShift) - RoundingShift);
 }
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
@@ -122,12 +125,14 @@ PlacedCell PlaceCell(const PictureScene& scene, long i, long j, Vec2 t) {
 }
 
 // The pixel of a sum of units, or where it is near a half and the cell allows
-// it, the window's exact step.
+// it, the window's exact step (a sum beyond 16 bits lies outside every
+// picture).
 int64_t PixelOf(int64_t offsetUnits, const PlacedCell& at, int64_t cellUnits, double offset,
                 float cell) {
   const int64_t g = offsetUnits + cellUnits + Half;
   if (at.exact && ((g + NearHalf) & (Unit - 1)) <= 2 * NearHalf) {
-    return static_cast<int64_t>(std::rint(static_cast<long double>(offset) + cell));
+    int pixel = 0;
+    return ExactDotPixel(offset, cell, pixel) ? pixel : int64_t{1} << 40;
   }
   return g >> UnitBits;
 }
@@ -231,28 +236,121 @@ void DrawGrid(const PictureScene& scene, const Band& band) {
   }
 }
 
-// A dot's block, side x side pixels from its corner; Side 0: any side.
+// A dot's block, side x side pixels from its corner at the room's pixel of
+// that index; Side 0: any side.
 template <int Side>
-void PutBlock(const Band& band, long x, long y, uint8_t colour) {
-  uint8_t* at = band.pixels + (y - band.top) * band.stride + (x - band.left);
+void PutBlock(const Band& band, size_t corner, uint8_t colour) {
+  uint8_t* at = band.pixels + corner;
+  if (Side == 1) {
+    *at = colour;
+    return;
+  }
   const int side = Side != 0 ? Side : band.side;
   for (int row = 0; row < side; ++row) {
     std::memset(at + row * band.stride, colour, static_cast<size_t>(side));
   }
 }
 
+// The dots go through a loop the compiler turns into vector code: their
+// offsets in 32-bit units of 2^-FastBits pixels, the cell's position relative
+// to the band's room in the same units (rounded down from the 64-bit units,
+// which keeps a tile's period whole), a pixel per dot as an index into the
+// room, marked where the sum comes near a half pixel and the cell takes the
+// exact step there, or Outside. The sums stay within 2^31 where the offsets
+// and the position lie within 2^29 units; other cells take the 64-bit steps.
+constexpr int FastBits = 14;
+constexpr int64_t FastLimit = int64_t{1} << 29;
+constexpr int FastBlock = 64;  // the offsets are padded to whole blocks
+constexpr uint32_t NearMark = uint32_t{1} << 30;
+constexpr uint32_t Outside = ~uint32_t{0};
+
+struct FastPlace {
+  int32_t x, y;          // the position in room units, with half a pixel added
+  int32_t lastX, lastY;  // the last block corners in the room, pixels
+  int32_t stride;
+  int32_t band;  // 2 NearHalf units either side of a half, where the cell takes the exact step
+};
+
+// A block of FastBlock dots; its fixed length lets the compiler make vector
+// code of it.
+ORN_ALWAYS_INLINE void PlaceFastBlock(const int32_t* dx, const int32_t* dy, const FastPlace& at,
+                                      uint32_t* index) {
+  constexpr int32_t mask = (int32_t{1} << FastBits) - 1;
+  const int32_t width = 2 * at.band + 1;
+  for (int l = 0; l < FastBlock; ++l) {
+    const int32_t gx = dx[l] + at.x;
+    const int32_t gy = dy[l] + at.y;
+    const int32_t px = gx >> FastBits;
+    const int32_t py = gy >> FastBits;
+    const int32_t outside = (px | py | (at.lastX - px) | (at.lastY - py)) >> 31;
+    const int32_t near =
+        ((((gx + at.band) & mask) - width) | (((gy + at.band) & mask) - width)) >> 31;
+    const uint32_t pixel = static_cast<uint32_t>(py * at.stride + px);
+    index[l] = (pixel | static_cast<uint32_t>(outside)) ^ (static_cast<uint32_t>(near) & NearMark);
+  }
+}
+
+ORN_VECTOR_CLONES void PlaceFastDots(const int32_t* dx, const int32_t* dy, size_t count,
+                                     const FastPlace& at, uint32_t* index) {
+  for (size_t first = 0; first < count; first += FastBlock) {
+    uint32_t block[FastBlock];  // local: no store of it can touch what the loop reads
+    PlaceFastBlock(dx + first, dy + first, at, block);
+    std::memcpy(index + first, block, sizeof block);
+  }
+}
+
+template <int Side>
+void PutDot(const PictureOp& op, size_t l, const PlacedCell& at, const Band& band, uint8_t colour) {
+  const int64_t x = PixelOf(ToUnits(op.x[l]), at, at.ux, op.x[l], at.x);
+  const int64_t y = PixelOf(ToUnits(op.y[l]), at, at.uy, op.y[l], at.y);
+  const long spare = band.side - 1;
+  if (x >= band.left && x <= band.right - spare && y >= band.top && y <= band.bottom - spare) {
+    PutBlock<Side>(band, static_cast<size_t>((y - band.top) * band.stride + (x - band.left)),
+                   colour);
+  }
+}
+
+// The cell's position for the vector loop; false where the sums might not fit.
+bool PlaceFast(const PlacedCell& at, const Band& band, FastPlace& place) {
+  constexpr int drop = UnitBits - FastBits;
+  const int64_t x =
+      (at.ux >> drop) - (int64_t{band.left} << FastBits) + (int64_t{1} << (FastBits - 1));
+  const int64_t y =
+      (at.uy >> drop) - (int64_t{band.top} << FastBits) + (int64_t{1} << (FastBits - 1));
+  if (!(std::llabs(x) < FastLimit && std::llabs(y) < FastLimit)) {
+    return false;
+  }
+  const long spare = band.side - 1;
+  place = FastPlace{static_cast<int32_t>(x),
+                    static_cast<int32_t>(y),
+                    static_cast<int32_t>(band.right - spare - band.left),
+                    static_cast<int32_t>(band.bottom - spare - band.top),
+                    static_cast<int32_t>(band.stride),
+                    at.exact ? static_cast<int32_t>(NearHalf) : -1};
+  return true;
+}
+
 template <int Side>
 void PutOperation(const PictureOp& op, const std::vector<uint8_t>& colours, const PlacedCell& at,
-                  const Band& band) {
-  // A block's corner may lie this far left of or above the band's own pixels.
-  const long spare = band.side - 1;
-  const long xLow = band.left, xHigh = band.right - spare;
-  const long yLow = band.top, yHigh = band.bottom - spare;
-  for (size_t l = 0; l < colours.size(); ++l) {
-    const int64_t x = PixelOf(op.ux[l], at, at.ux, op.x[l], at.x);
-    const int64_t y = PixelOf(op.uy[l], at, at.uy, op.y[l], at.y);
-    if (x >= xLow && x <= xHigh && y >= yLow && y <= yHigh) {
-      PutBlock<Side>(band, static_cast<long>(x), static_cast<long>(y), colours[l]);
+                  const Band& band, std::vector<uint32_t>& index) {
+  FastPlace place;
+  if (!op.fast || !PlaceFast(at, band, place)) {
+    for (size_t l = 0; l < colours.size(); ++l) {
+      PutDot<Side>(op, l, at, band, colours[l]);
+    }
+    return;
+  }
+  index.resize(op.fx.size());
+  PlaceFastDots(op.fx.data(), op.fy.data(), op.fx.size(), place, index.data());
+  // Held in locals: a byte store might alias anything the loop reads.
+  const uint32_t* const placed = index.data();
+  const uint8_t* const colour = colours.data();
+  const size_t count = colours.size();
+  for (size_t l = 0; l < count; ++l) {
+    if (placed[l] < NearMark) {
+      PutBlock<Side>(band, placed[l], colour[l]);
+    } else if (placed[l] != Outside) {
+      PutDot<Side>(op, l, at, band, colour[l]);
     }
   }
 }
@@ -260,6 +358,7 @@ void PutOperation(const PictureOp& op, const std::vector<uint8_t>& colours, cons
 template <int Side>
 void DrawDots(const PictureScene& scene, const Band& band) {
   const CellBlock cells = CellsReaching(scene, band.rowsTop, band.rowsBottom);
+  std::vector<uint32_t> index;
   for (long i = cells.firstI; i <= cells.lastI; ++i) {
     for (long j = cells.firstJ; j <= cells.lastJ; ++j) {
       for (const PictureOp& op : scene.ops) {
@@ -268,7 +367,7 @@ void DrawDots(const PictureScene& scene, const Band& band) {
                 scene, op,
                 CellPosition{static_cast<double>(at.ux) / Unit, static_cast<double>(at.uy) / Unit},
                 band.rowsTop, band.rowsBottom)) {
-          PutOperation<Side>(op, scene.colours, at, band);
+          PutOperation<Side>(op, scene.colours, at, band, index);
         }
       }
     }
@@ -310,22 +409,32 @@ void DrawElements(const PictureScene& scene, const Band& band) {
 // The dots of every operation at the state's lattice and grid factor.
 void AddOperations(PictureScene& scene) {
   const size_t count = static_cast<size_t>(std::max<int>(State.DotCount, 0));
+  scene.colours.resize(count);
   for (size_t l = 0; l < count; ++l) {
-    scene.colours.push_back(static_cast<uint8_t>(State.MotifDots[l + 1].colour & 15));
+    scene.colours[l] = static_cast<uint8_t>(State.MotifDots[l + 1].colour & 15);
   }
   if (LatticeIsDegenerate()) {
     return;
   }
   ComputeDotCellCoords();
+  scene.ops.reserve(State.OpCount);
   for (int k = 1; k <= State.OpCount; ++k) {
     PictureOp op;
     OperationDotOffsets(scene.lattice, State.Ops[k], op.x, op.y);
     op.t = Vec2{State.Ops[k].t1, State.Ops[k].t2};
     op.minX = op.minY = INFINITY;
     op.maxX = op.maxY = -INFINITY;
+    op.fast = true;
+    const size_t padded = (count + FastBlock - 1) / FastBlock * FastBlock;
+    op.fx.assign(padded, 0);
+    op.fy.assign(padded, 0);
     for (size_t l = 0; l < count; ++l) {
-      op.ux.push_back(ToUnits(op.x[l]));
-      op.uy.push_back(ToUnits(op.y[l]));
+      constexpr int drop = UnitBits - FastBits;
+      const int64_t x = ToUnits(op.x[l]) >> drop;
+      const int64_t y = ToUnits(op.y[l]) >> drop;
+      op.fast = op.fast && std::llabs(x) < FastLimit && std::llabs(y) < FastLimit;
+      op.fx[l] = static_cast<int32_t>(std::clamp(x, -FastLimit, FastLimit));
+      op.fy[l] = static_cast<int32_t>(std::clamp(y, -FastLimit, FastLimit));
       op.minX = std::min(op.minX, op.x[l]);
       op.maxX = std::max(op.maxX, op.x[l]);
       op.minY = std::min(op.minY, op.y[l]);
@@ -463,7 +572,9 @@ CellPosition PicturePosition(const PictureScene& scene, long i, long j, Vec2 t) 
 void DrawPictureBand(const PictureScene& scene, int top, int rows, uint8_t* out) {
   const long spare = scene.scale - 1;
   const long stride = scene.width + 2 * spare;
-  std::vector<uint8_t> room(static_cast<size_t>(stride) * (rows + 2 * spare), scene.paper);
+  // Kept from one band to the next: its memory is taken once.
+  static std::vector<uint8_t> room;
+  room.assign(static_cast<size_t>(stride) * (rows + 2 * spare), scene.paper);
   const Band band{room.data(),
                   stride,
                   -spare,

@@ -54,7 +54,8 @@ struct CellBlock {
 // as it was): the dots of every operation, the cells, the grid, the elements.
 struct PictureOp {
   std::vector<double> x, y;     // the dots' offsets from the cell position, pixels
-  std::vector<int64_t> ux, uy;  // the same in fixed-point units
+  std::vector<int32_t> fx, fy;  // in the vector loop's units, padded to its blocks
+  bool fast;                    // every offset fits the vector loop
   double minX, maxX, minY, maxY;
   Vec2 t;  // the operation's translation in cells
 };

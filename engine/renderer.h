@@ -24,3 +24,6 @@ void DrawPatternDots();
 // taken to the mirrored plane and scaled by the motif factor.
 void OperationDotOffsets(const Matrix2& lattice, const SymOp& op, std::vector<double>& x,
                          std::vector<double>& y);
+// The pixel of a dot at that offset from that cell position as the exact
+// step of the renderer rounds the sum (halves to even); false beyond 16 bits.
+bool ExactDotPixel(double position, float cellPosition, int& pixel);
