@@ -241,8 +241,7 @@ std::string DescribeDifferences(const Picture& window, const Picture& shot,
                                 const Placement& place) {
   if (window.width != 640 * place.scale + 2 * place.barX ||
       window.height != 480 * place.scale + 2 * place.barY) {
-    return "the window is " + std::to_string(window.width) + " x " +
-           std::to_string(window.height);
+    return "the window is " + std::to_string(window.width) + " x " + std::to_string(window.height);
   }
   int left = 640;
   int top = 480;
@@ -252,8 +251,8 @@ std::string DescribeDifferences(const Picture& window, const Picture& shot,
   int sampled = 0;
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
-      const uint32_t seen = window.rgb[(place.barY + y * place.scale) * window.width +
-                                       place.barX + x * place.scale];
+      const uint32_t seen =
+          window.rgb[(place.barY + y * place.scale) * window.width + place.barX + x * place.scale];
       const uint32_t expected = shot.rgb[y * 640 + x];
       if (InClockField(x, y) || seen == expected) {
         continue;
