@@ -92,8 +92,8 @@ struct CellPosition {
   double y;
 };
 CellPosition PicturePosition(const PictureScene& scene, long i, long j, Vec2 t);
-// The cells of the scene's range that may draw into rows top..bottom, or the
-// whole range for top > bottom... as a block, none outside the range.
+// The cells of the scene's range that may draw into rows top..bottom of the
+// picture, as a block (a few more, which draw nothing there, may be in it).
 CellBlock CellsReaching(const PictureScene& scene, double top, double bottom);
 // Whether an operation's dots at the position may meet rows top..bottom.
 bool OperationMeets(const PictureScene& scene, const PictureOp& op, CellPosition at, double top,

@@ -71,6 +71,12 @@ void AddUses(const PictureScene& scene, std::string& svg) {
   }
 }
 
+// Whether a line of that width between the points may cross the picture.
+bool Crosses(const PictureScene& scene, CellPosition from, CellPosition to, double width) {
+  return std::max(from.x, to.x) + width >= 0 && std::min(from.x, to.x) - width <= scene.width &&
+         std::max(from.y, to.y) + width >= 0 && std::min(from.y, to.y) - width <= scene.height;
+}
+
 std::string LineElement(CellPosition from, CellPosition to, double shift) {
   return "<line x1=\"" + Number(from.x + shift) + "\" y1=\"" + Number(from.y + shift) + "\" x2=\"" +
          Number(to.x + shift) + "\" y2=\"" + Number(to.y + shift) + "\"/>\n";
@@ -85,8 +91,12 @@ void AddGrid(const PictureScene& scene, std::string& svg) {
   for (long i = cells.firstI; i <= cells.lastI; ++i) {
     for (long j = cells.firstJ; j <= cells.lastJ; ++j) {
       const CellPosition corner = PicturePosition(scene, i, j, Vec2{0, 0});
-      svg += LineElement(corner, PicturePosition(scene, i + 1, j, Vec2{0, 0}), middle);
-      svg += LineElement(corner, PicturePosition(scene, i, j + 1, Vec2{0, 0}), middle);
+      for (const CellPosition end : {PicturePosition(scene, i + 1, j, Vec2{0, 0}),
+                                     PicturePosition(scene, i, j + 1, Vec2{0, 0})}) {
+        if (Crosses(scene, corner, end, scene.scale)) {
+          svg += LineElement(corner, end, middle);
+        }
+      }
     }
   }
   svg += "</g>\n";
