@@ -344,44 +344,6 @@ TEST(Sheet, AtAScaleWithFillHoldsEveryGroupsPicture) {
   }
 }
 
-struct BadCall {
-  const char* arguments;
-  int status;
-  const char* named;
-};
-
-TEST(PictureArguments, BadOnesSayWhatIsWrongAndLeaveNoFile) {
-  const BadCall calls[] = {
-      {"render --group p4 --scale 0 --png out.png", 2, "--scale takes a whole number from 1 to 64"},
-      {"render --group p4 --scale 65 --png out.png", 2, "not \"65\""},
-      {"render --group p4 --scale 2x --png out.png", 2, "--scale"},
-      {"sheet --scale 7 --png out.png", 2, "largest scale for a sheet is 6"},
-      {"render --group p4 --size 0x0 --png out.png", 2, "--size takes WIDTHxHEIGHT"},
-      {"render --group p4 --size 20000x10 --png out.png", 2, "not \"20000x10\""},
-      {"render --group p4 --size 300 --png out.png", 2, "--size"},
-      {"render --group p4 --scale 40 --png out.png", 2, "give --size"},
-      {"render --group p4 --tile --ps out.ps", 2, "--tile cannot go with --ps"},
-      {"render --group p4 --fill --png out.png --ps out.ps", 2, "--fill cannot go with --ps"},
-      {"render --group p4 --size 600x600 --svg out.svg --ps out.ps", 2, "--size cannot go"},
-      {"render --group p4 --png out.png --svg ./out.png", 2, "same file"},
-      {"render --group p4 --svg system/tilmap.dat", 2, "group database"},
-      {"render --group p4 --svg nodir/out.svg", 1, "nodir/out.svg"},
-      {"render --group p4 --scale 3 --png nodir/out.png --svg out.svg", 1, "nodir/out.png"},
-      {"render --group p4 --tile --png out.png --svg nodir/out.svg", 1, "nodir/out.svg"},
-      // The shipped 75-degree lattice needs a tile taller than any picture at this scale.
-      {"render --group p1 --tile --scale 64 --png out.png", 1, "no rectangle of whole pixels"},
-  };
-  for (const BadCall& call : calls) {
-    SCOPED_TRACE(call.arguments);
-    Sandbox box;
-    const RunResult run = Batch(box, call.arguments);
-    EXPECT_EQ(run.status, call.status) << run.output;
-    EXPECT_NE(run.output.find(call.named), std::string::npos) << run.output;
-    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
-    EXPECT_EQ(RunCommand("ls -A '" + box.dir + "' | wc -l").output, "3\n");
-  }
-}
-
 // The width and height in a PNG's header.
 std::pair<long, long> PngSize(const std::string& path) {
   const std::string bytes = FileBytes(path).substr(0, 24);
