@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/carefulfile.h"
 #include "platform/palette.h"
@@ -175,11 +174,5 @@ bool WritePictureSvg(const PictureScene& scene, const std::string& path, std::st
     AddElements(scene, svg);
   }
   svg += "</svg>\n";
-  CarefulFile file;
-  int hostError = 0;
-  if (!BeginCarefulFile(path, file, hostError) || !CompleteCarefulFile(file, svg, hostError)) {
-    error = std::strerror(hostError);
-    return false;
-  }
-  return true;
+  return WriteFileCarefully(path, svg, error);
 }

@@ -29,13 +29,7 @@ bool WriteImage(png_image& image, const std::string& path, const void* pixels,
     return false;
   }
   file.resize(size);
-  CarefulFile output;
-  int hostError = 0;
-  if (!BeginCarefulFile(path, output, hostError) || !CompleteCarefulFile(output, file, hostError)) {
-    error = std::strerror(hostError);
-    return false;
-  }
-  return true;
+  return WriteFileCarefully(path, file, error);
 }
 
 bool SizeFits(size_t count, int width, int height, std::string& error) {
