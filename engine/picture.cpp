@@ -374,20 +374,45 @@ void DrawDots(const PictureScene& scene, const Band& band) {
   }
 }
 
-// The symbol of a centre at the scale, each pixel tested at its middle in
-// pixels of scale 1.
-void PutSymbol(const Band& band, int order, const CellPoint& at, int scale, double grow,
-               uint8_t colour) {
+// The pixels of a symbol at the scale around its centre pixel, 2 reach + 1
+// a side, each tested at its middle in pixels of scale 1.
+struct SymbolMask {
+  long reach;
+  std::vector<uint8_t> inside;
+};
+
+SymbolMask MaskOf(int order, int scale, double grow) {
+  SymbolMask mask{static_cast<long>(SymbolReach + 1) * scale, {}};
+  const long side = 2 * mask.reach + 1;
+  mask.inside.resize(static_cast<size_t>(side * side));
+  for (long dy = -mask.reach; dy <= mask.reach; ++dy) {
+    for (long dx = -mask.reach; dx <= mask.reach; ++dx) {
+      mask.inside[static_cast<size_t>((dy + mask.reach) * side + dx + mask.reach)] =
+          InSymbol(order, (dx + 0.5) / scale - 0.5, (dy + 0.5) / scale - 0.5, grow);
+    }
+  }
+  return mask;
+}
+
+void PutSymbol(const Band& band, const SymbolMask& mask, const CellPoint& at, uint8_t colour) {
   const long cx = Nearest(at.x);
   const long cy = Nearest(at.y);
-  const long reach = static_cast<long>(SymbolReach + 1) * scale;
-  for (long dy = -reach; dy <= reach; ++dy) {
-    for (long dx = -reach; dx <= reach; ++dx) {
-      if (InSymbol(order, (dx + 0.5) / scale - 0.5, (dy + 0.5) / scale - 0.5, grow)) {
+  const long side = 2 * mask.reach + 1;
+  const long top = std::max(-mask.reach, band.top - cy);
+  const long bottom = std::min(mask.reach, band.bottom - cy);
+  for (long dy = top; dy <= bottom; ++dy) {
+    for (long dx = -mask.reach; dx <= mask.reach; ++dx) {
+      if (mask.inside[static_cast<size_t>((dy + mask.reach) * side + dx + mask.reach)] != 0) {
         Touch(band, cx + dx, cy + dy, colour, false);
       }
     }
   }
+}
+
+// Whether a segment, so wide, may reach the band's room.
+bool SegmentMeets(const Band& band, const ElementSegment& s, int width) {
+  return std::max(s.from.y, s.to.y) + width >= band.top &&
+         std::min(s.from.y, s.to.y) - width <= band.bottom;
 }
 
 void DrawElements(const PictureScene& scene, const Band& band) {
@@ -396,13 +421,22 @@ void DrawElements(const PictureScene& scene, const Band& band) {
   const Stroke stroke{width, -(width / 2), false, static_cast<uint8_t>(shapes.colour), false};
   for (const std::vector<ElementSegment>* lines : {&shapes.dashes, &shapes.mirrors}) {
     for (const ElementSegment& s : *lines) {
-      StrokeLine(band, Nearest(s.from.x), Nearest(s.from.y), Nearest(s.to.x), Nearest(s.to.y),
-                 stroke);
+      if (SegmentMeets(band, s, width)) {
+        StrokeLine(band, Nearest(s.from.x), Nearest(s.from.y), Nearest(s.to.x), Nearest(s.to.y),
+                   stroke);
+      }
     }
   }
+  // The symbols of each order, ringed and plain, worked out once a band.
+  SymbolMask masks[7][2];
   for (const ElementSymbol& centre : shapes.centres) {
-    PutSymbol(band, centre.order, centre.at, scene.scale, SymbolRing, scene.paper);
-    PutSymbol(band, centre.order, centre.at, scene.scale, 0, static_cast<uint8_t>(shapes.colour));
+    SymbolMask* both = masks[std::clamp(centre.order, 0, 6)];
+    if (both[0].inside.empty()) {
+      both[0] = MaskOf(centre.order, scene.scale, SymbolRing);
+      both[1] = MaskOf(centre.order, scene.scale, 0);
+    }
+    PutSymbol(band, both[0], centre.at, scene.paper);
+    PutSymbol(band, both[1], centre.at, static_cast<uint8_t>(shapes.colour));
   }
 }
 
