@@ -250,7 +250,8 @@ BENCHMARK(BM_RenderDefaultScenePlainSteps)->Unit(benchmark::kMillisecond);
 // The picture renderer of the batch commands on the same scene, at scale 1
 // (the window's pixels) and at scale 8 (every dot an 8 x 8 block, 64 times
 // the pixels): the cost of a point at scale 1 within 20 % of the window
-// renderer's, at scale 8 that plus the block.
+// renderer's, at scale 8 that plus the block. Building the scene (every
+// operation's dots, once a picture) is measured apart from the drawing.
 // With built: the scene is built once, and only the drawing measured.
 void MeasurePicture(benchmark::State& state, int scale, bool built) {
   SetUpDefaultScene();

@@ -239,15 +239,16 @@ void DrawGrid(const PictureScene& scene, const Band& band) {
 // A dot's block, side x side pixels from its corner at the room's pixel of
 // that index; Side 0: any side.
 template <int Side>
-void PutBlock(const Band& band, size_t corner, uint8_t colour) {
-  uint8_t* at = band.pixels + corner;
+ORN_ALWAYS_INLINE void PutBlock(uint8_t* pixels, long stride, int side, size_t corner,
+                                uint8_t colour) {
+  uint8_t* at = pixels + corner;
   if (Side == 1) {
     *at = colour;
     return;
   }
-  const int side = Side != 0 ? Side : band.side;
-  for (int row = 0; row < side; ++row) {
-    std::memset(at + row * band.stride, colour, static_cast<size_t>(side));
+  const int length = Side != 0 ? Side : side;
+  for (int row = 0; row < length; ++row) {
+    std::memset(at + row * stride, colour, static_cast<size_t>(length));
   }
 }
 
@@ -305,8 +306,8 @@ void PutDot(const PictureOp& op, size_t l, const PlacedCell& at, const Band& ban
   const int64_t y = PixelOf(ToUnits(op.y[l]), at, at.uy, op.y[l], at.y);
   const long spare = band.side - 1;
   if (x >= band.left && x <= band.right - spare && y >= band.top && y <= band.bottom - spare) {
-    PutBlock<Side>(band, static_cast<size_t>((y - band.top) * band.stride + (x - band.left)),
-                   colour);
+    PutBlock<Side>(band.pixels, band.stride, band.side,
+                   static_cast<size_t>((y - band.top) * band.stride + (x - band.left)), colour);
   }
 }
 
@@ -330,6 +331,50 @@ bool PlaceFast(const PlacedCell& at, const Band& band, FastPlace& place) {
   return true;
 }
 
+// One axis of a dot that the vector loop found near a half pixel on some
+// axis: the room's pixel, by the exact step where this axis is the near one.
+int64_t NearAxisPixel(int32_t offset, int32_t position, int32_t band, double exactOffset,
+                      float cell, long roomFirst) {
+  constexpr int32_t mask = (int32_t{1} << FastBits) - 1;
+  const int32_t g = offset + position;
+  if (((g + band) & mask) - (2 * band + 1) >= 0) {
+    return g >> FastBits;
+  }
+  int pixel = 0;
+  return ExactDotPixel(exactOffset, cell, pixel) ? pixel - roomFirst : int64_t{-1};
+}
+
+template <int Side>
+void PutNearDot(const PictureOp& op, size_t l, const PlacedCell& at, const FastPlace& place,
+                const Band& band, uint8_t colour) {
+  const int64_t x = NearAxisPixel(op.fx[l], place.x, place.band, op.x[l], at.x, band.left);
+  const int64_t y = NearAxisPixel(op.fy[l], place.y, place.band, op.y[l], at.y, band.top);
+  if (x >= 0 && x <= place.lastX && y >= 0 && y <= place.lastY) {
+    PutBlock<Side>(band.pixels, band.stride, band.side, static_cast<size_t>(y * band.stride + x),
+                   colour);
+  }
+}
+
+// Dots of one pixel (scale 1) put a block at a time as soon as they are
+// placed, the block's indices still at hand, as the window's renderer does.
+ORN_VECTOR_CLONES void PutFastPixels(const PictureOp& op, const uint8_t* colours, size_t count,
+                                     const PlacedCell& at, const FastPlace& place,
+                                     const Band& band) {
+  uint8_t* const pixels = band.pixels;  // held: a byte store might alias the band
+  for (size_t first = 0; first < count; first += FastBlock) {
+    uint32_t index[FastBlock];
+    PlaceFastBlock(&op.fx[first], &op.fy[first], place, index);
+    const size_t n = std::min<size_t>(FastBlock, count - first);
+    for (size_t l = 0; l < n; ++l) {
+      if (index[l] < NearMark) {
+        pixels[index[l]] = colours[first + l];
+      } else if (index[l] != Outside) {
+        PutNearDot<1>(op, first + l, at, place, band, colours[first + l]);
+      }
+    }
+  }
+}
+
 template <int Side>
 void PutOperation(const PictureOp& op, const std::vector<uint8_t>& colours, const PlacedCell& at,
                   const Band& band, std::vector<uint32_t>& index) {
@@ -340,17 +385,24 @@ void PutOperation(const PictureOp& op, const std::vector<uint8_t>& colours, cons
     }
     return;
   }
+  if constexpr (Side == 1) {
+    PutFastPixels(op, colours.data(), colours.size(), at, place, band);
+    return;
+  }
   index.resize(op.fx.size());
   PlaceFastDots(op.fx.data(), op.fy.data(), op.fx.size(), place, index.data());
   // Held in locals: a byte store might alias anything the loop reads.
   const uint32_t* const placed = index.data();
   const uint8_t* const colour = colours.data();
+  uint8_t* const pixels = band.pixels;
+  const long stride = band.stride;
+  const int side = band.side;
   const size_t count = colours.size();
   for (size_t l = 0; l < count; ++l) {
     if (placed[l] < NearMark) {
-      PutBlock<Side>(band, placed[l], colour[l]);
+      PutBlock<Side>(pixels, stride, side, placed[l], colour[l]);
     } else if (placed[l] != Outside) {
-      PutDot<Side>(op, l, at, band, colour[l]);
+      PutNearDot<Side>(op, l, at, place, band, colour[l]);
     }
   }
 }
