@@ -1,4 +1,5 @@
-// The picture renderer. Positions are summed in 64-bit fixed point: a dot
+// The picture renderer. Positions are summed in fixed point (cells in 64-bit
+// units, dots in a vector loop in 32-bit units relative to the band): a dot
 // lands on the pixel that rounds its offset plus its cell's position, as in
 // the window; a sum that comes within a hair of a half pixel takes the
 // window's exact step, so that at scale 1 every dot lands where the window
@@ -21,8 +22,9 @@ namespace {
 constexpr int UnitBits = 20;
 constexpr int64_t Unit = int64_t{1} << UnitBits;
 constexpr int64_t Half = Unit / 2;
-// Sums nearer than this to a half pixel take the exact step: the units of an
-// offset and a position are each within half a unit of the real values.
+// Sums within this many units of a half pixel take the exact step: the units
+// of an offset and of a position each lie within one unit of the real values
+// (half a unit in 64-bit units), so a sum farther away rounds as the real one.
 constexpr int64_t NearHalf = 2;
 constexpr double FarAway = 0x1p30;  // pixels; a position beyond never reaches a picture
 // Adding and taking away 1.5 * 2^52 rounds a double below 2^51 to an integer.
@@ -269,7 +271,7 @@ struct FastPlace {
   int32_t x, y;          // the position in room units, with half a pixel added
   int32_t lastX, lastY;  // the last block corners in the room, pixels
   int32_t stride;
-  int32_t band;  // 2 NearHalf units either side of a half, where the cell takes the exact step
+  int32_t band;  // NearHalf where the cell takes the exact step near a half, else -1
 };
 
 // A block of FastBlock dots; its fixed length lets the compiler make vector
