@@ -288,7 +288,8 @@ ORN_ALWAYS_INLINE void PlaceFastBlock(const int32_t* dx, const int32_t* dy, cons
     const int32_t outside = (px | py | (at.lastX - px) | (at.lastY - py)) >> 31;
     const int32_t near =
         ((((gx + at.band) & mask) - width) | (((gy + at.band) & mask) - width)) >> 31;
-    const uint32_t pixel = static_cast<uint32_t>(py * at.stride + px);
+    const uint32_t pixel =
+        static_cast<uint32_t>(py) * static_cast<uint32_t>(at.stride) + static_cast<uint32_t>(px);
     index[l] = (pixel | static_cast<uint32_t>(outside)) ^ (static_cast<uint32_t>(near) & NearMark);
   }
 }
@@ -316,10 +317,9 @@ void PutDot(const PictureOp& op, size_t l, const PlacedCell& at, const Band& ban
 // The cell's position for the vector loop; false where the sums might not fit.
 bool PlaceFast(const PlacedCell& at, const Band& band, FastPlace& place) {
   constexpr int drop = UnitBits - FastBits;
-  const int64_t x =
-      (at.ux >> drop) - (int64_t{band.left} << FastBits) + (int64_t{1} << (FastBits - 1));
-  const int64_t y =
-      (at.uy >> drop) - (int64_t{band.top} << FastBits) + (int64_t{1} << (FastBits - 1));
+  constexpr int64_t unit = int64_t{1} << FastBits;
+  const int64_t x = (at.ux >> drop) - band.left * unit + unit / 2;
+  const int64_t y = (at.uy >> drop) - band.top * unit + unit / 2;
   if (!(std::llabs(x) < FastLimit && std::llabs(y) < FastLimit)) {
     return false;
   }
