@@ -1,7 +1,8 @@
 // Batch commands measured as the user runs them, start-up included: the whole
-// `ornamenta render` of one group with the shipped settings and motif, and the
-// whole `ornamenta sheet` of all seventeen groups with the shipped settings
-// (cells -2..8 both ways) and a motif of 3000 dots.
+// `ornamenta render` of one group with the shipped settings and motif, a
+// picture at scale 8 filled to its edges, and the whole `ornamenta sheet` of
+// all seventeen groups with the shipped settings (cells -2..8 both ways) and a
+// motif of 3000 dots.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -47,6 +48,19 @@ void BM_RenderCommand(benchmark::State& state) {
   RunCommand(state, "render --group p6mm --png p6mm.png");
 }
 BENCHMARK(BM_RenderCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// A picture for use: 4104 x 3336 pixels, every cell that reaches it, each dot
+// an 8 x 8 block, PNG written. Goal: under 2 s.
+void BM_PictureCommand(benchmark::State& state) {
+  RunCommand(state, "render --group p6mm --scale 8 --fill --png p6mm.png");
+}
+BENCHMARK(BM_PictureCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The same with the motif of 3000 dots.
+void BM_PictureCommandFullMotif(benchmark::State& state) {
+  RunCommand(state, "render --group p6mm --scale 8 --fill --motif full.mtf --png p6mm.png");
+}
+BENCHMARK(BM_PictureCommandFullMotif)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 void BM_SheetCommand(benchmark::State& state) {
   RunCommand(state, "sheet --motif full.mtf --png sheet.png");

@@ -3,7 +3,8 @@
 // as it was before it summed in fixed point (kept here for the ratio), and by
 // the plain per-point steps it is held to. The counter gives the time per
 // point. Goals: at most 3 ms, at least 4 times as fast as before and 700
-// times as fast as the plain steps. And the whole rendering of the widest
+// times as fast as the plain steps; the picture renderer of the batch
+// commands within 20 % of the renderer per point. And the whole rendering of the widest
 // range the settings hold, which must take well under a second: only the
 // cells near the window cost anything.
 #include <benchmark/benchmark.h>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/groupdb.h"
+#include "engine/picture.h"
 #include "engine/reach.h"
 #include "engine/renderer.h"
 #include "engine/state.h"
@@ -223,6 +226,43 @@ void BM_RenderDefaultScenePlainSteps(benchmark::State& state) {
   Measure(state, ReferenceComputeDotCellCoords, ReferenceDrawPatternDots);
 }
 BENCHMARK(BM_RenderDefaultScenePlainSteps)->Unit(benchmark::kMillisecond);
+
+// The picture renderer of the batch commands on the same scene, at scale 1
+// (the window's pixels) and at scale 8 (every dot an 8 x 8 block, 64 times
+// the pixels): the cost of a point at scale 1 within 20 % of the window
+// renderer's, at scale 8 that plus the block. Building the scene (every
+// operation's dots, once a picture) is measured apart from the drawing.
+// With built: the scene is built once, and only the drawing measured.
+void MeasurePicture(benchmark::State& state, int scale, bool built) {
+  SetUpDefaultScene();
+  State.GridFlags[State.CurrentGroup] = 0;
+  const double points = 11.0 * 11.0 * State.OpCount * State.DotCount;
+  PictureSpec spec;
+  spec.scale = scale;
+  std::vector<uint8_t> pixels(static_cast<size_t>(WindowMaxX + 1) * (WindowMaxY + 1) * scale *
+                              scale);
+  const PictureScene once = BuildPictureScene(spec, TilePeriod{}, SymmetryAnalysis{});
+  for (auto _ : state) {
+    if (built) {
+      DrawPictureBand(once, 0, once.height, pixels.data());
+    } else {
+      const PictureScene scene = BuildPictureScene(spec, TilePeriod{}, SymmetryAnalysis{});
+      DrawPictureBand(scene, 0, scene.height, pixels.data());
+    }
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.counters["per_point"] = benchmark::Counter(
+      points, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_PictureDefaultScene(benchmark::State& state) { MeasurePicture(state, 1, false); }
+BENCHMARK(BM_PictureDefaultScene)->Unit(benchmark::kMillisecond);
+
+void BM_PictureDefaultSceneDrawingOnly(benchmark::State& state) { MeasurePicture(state, 1, true); }
+BENCHMARK(BM_PictureDefaultSceneDrawingOnly)->Unit(benchmark::kMillisecond);
+
+void BM_PictureDefaultSceneScale8(benchmark::State& state) { MeasurePicture(state, 8, false); }
+BENCHMARK(BM_PictureDefaultSceneScale8)->Unit(benchmark::kMillisecond);
 
 // Paper, grid, dots, beep and notice (on the headless host's virtual clock)
 // over cells -32768..32767 both ways. Goal: under one second.

@@ -1,8 +1,8 @@
-// The symmetry elements over the pattern, or over any canvas. Lines are
-// clipped to the range in cell coordinates, where the range is a rectangle,
-// then taken to the screen (the map from cells to pixels is affine, so the
-// clipped ends are the ends on the screen) and clipped to the canvas there. Pixel positions are
-// kept in the same pairs as cell coordinates.
+// The symmetry elements over the pattern. Lines are clipped to the range in
+// cell coordinates, where the range is a rectangle, then taken to the screen
+// (the map from cells to pixels is affine, so the clipped ends are the ends
+// on the screen) and clipped to the window there. Pixel positions are kept
+// in the same pairs as cell coordinates.
 #include "engine/elementsdraw.h"
 
 #include <algorithm>
@@ -18,13 +18,10 @@ namespace {
 
 constexpr int Black = 0;
 constexpr int White = 15;
-constexpr int DashLength = 8;  // pixels drawn, then DashGap left
-constexpr int DashGap = 5;
-constexpr int SymbolReach = 11;  // no symbol pixel lies farther from its centre
 constexpr double Pi = 3.14159265358979323846;
 
 // The run of a range's cells first..last that meets low..high.
-bool Clamp(long double low, long double high, int first, int last, long& from, long& to) {
+bool Clamp(long double low, long double high, long first, long last, long& from, long& to) {
   const long double a = std::max<long double>(first, std::floor(low));
   const long double b = std::min<long double>(last, std::floor(high));
   if (!(a <= b)) {
@@ -35,68 +32,67 @@ bool Clamp(long double low, long double high, int first, int last, long& from, l
   return true;
 }
 
-// The window with a margin: what lies outside it draws nothing, and what lies
-// inside has small pixel coordinates.
-constexpr ElementBox WindowBox{{-SymbolReach, -SymbolReach},
-                               {WindowMaxX + SymbolReach, WindowMaxY + SymbolReach}};
+// A rectangle along the axes, low corner and high corner.
+struct Box {
+  CellPoint low;
+  CellPoint high;
+};
+
+// The picture with a margin of a symbol: what lies outside it draws nothing,
+// and what lies inside has small pixel coordinates.
+Box PictureBox(const ElementFrame& frame) {
+  const double reach = static_cast<double>(SymbolReach) * frame.scale;
+  return {{-reach, -reach}, {frame.maxX + reach, frame.maxY + reach}};
+}
 
 // False when nothing can be drawn: a lattice without cells, no cell of the
-// range near the window, or too many cells.
-bool FindCanvas(ElementCanvas& canvas) {
-  if (LatticeIsDegenerate()) {
-    return false;
-  }
-  const Matrix2 l = LatticeMatrix();
-  const long double factor = State.Render.GridFactor;
-  canvas.m11 = factor * l.m11;
-  canvas.m12 = factor * l.m12;
-  canvas.m21 = factor * l.m21;
-  canvas.m22 = factor * l.m22;
-  canvas.origin = CellPoint{0, 0};
-  canvas.clip = WindowBox;
-  const long double det = canvas.m11 * canvas.m22 - canvas.m12 * canvas.m21;
+// range near the picture, or too many cells. Narrows the frame's range to the
+// cells near the picture.
+bool NarrowToPicture(ElementFrame& frame) {
+  const long double det = frame.m11 * frame.m22 - frame.m12 * frame.m21;
   if (!std::isfinite(det) || det == 0) {
     return false;
   }
-  // The window, widened by a symbol, in cell coordinates.
+  // The picture, widened by a symbol, in cell coordinates.
+  const Box box = PictureBox(frame);
   long double uLow = INFINITY, uHigh = -INFINITY, vLow = INFINITY, vHigh = -INFINITY;
-  for (const long double x : {-SymbolReach, WindowMaxX + SymbolReach}) {
-    for (const long double y : {-SymbolReach, WindowMaxY + SymbolReach}) {
-      const long double u = (canvas.m22 * x - canvas.m12 * y) / det;
-      const long double v = (canvas.m11 * y - canvas.m21 * x) / det;
+  for (const long double x : {box.low.x, box.high.x}) {
+    for (const long double y : {box.low.y, box.high.y}) {
+      const long double u =
+          (frame.m22 * (x - frame.origin.x) - frame.m12 * (y - frame.origin.y)) / det;
+      const long double v =
+          (frame.m11 * (y - frame.origin.y) - frame.m21 * (x - frame.origin.x)) / det;
       uLow = std::min(uLow, u);
       uHigh = std::max(uHigh, u);
       vLow = std::min(vLow, v);
       vHigh = std::max(vHigh, v);
     }
   }
-  const RenderSettings& r = State.Render;
-  if (!Clamp(uLow, uHigh, r.CellLeft, r.CellRight, canvas.iFirst, canvas.iLast) ||
-      !Clamp(vLow, vHigh, r.CellTop, r.CellBottom, canvas.jFirst, canvas.jLast)) {
+  if (!Clamp(uLow, uHigh, frame.firstI, frame.lastI, frame.firstI, frame.lastI) ||
+      !Clamp(vLow, vHigh, frame.firstJ, frame.lastJ, frame.firstJ, frame.lastJ)) {
     return false;
   }
-  return (canvas.iLast - canvas.iFirst + 1) * (canvas.jLast - canvas.jFirst + 1) <= MaxElementCells;
+  return (frame.lastI - frame.firstI + 1) * (frame.lastJ - frame.firstJ + 1) <= frame.maxCells;
 }
 
-int Nearest(double value) { return static_cast<int>(std::nearbyint(value)); }
-
-void DashedLine(CellPoint from, CellPoint to) {
+void AddDashes(CellPoint from, CellPoint to, int scale, std::vector<ElementSegment>& dashes) {
   const double length = std::hypot(to.x - from.x, to.y - from.y);
   if (length < 1) {
     return;
   }
-  for (double at = 0; at < length; at += DashLength + DashGap) {
-    const double end = std::min(at + DashLength, length);
-    Line(Nearest(from.x + (to.x - from.x) * at / length),
-         Nearest(from.y + (to.y - from.y) * at / length),
-         Nearest(from.x + (to.x - from.x) * end / length),
-         Nearest(from.y + (to.y - from.y) * end / length));
+  const double dash = DashLength * scale;
+  const double period = (DashLength + DashGap) * scale;
+  for (double at = 0; at < length; at += period) {
+    const double end = std::min(at + dash, length);
+    dashes.push_back(
+        {{from.x + (to.x - from.x) * at / length, from.y + (to.y - from.y) * at / length},
+         {from.x + (to.x - from.x) * end / length, from.y + (to.y - from.y) * end / length}});
   }
 }
 
 // Narrows from..to to the part of the segment p + s d (s from..to) inside the
 // box; false when nothing is left.
-bool Clip(CellPoint p, CellPoint d, const ElementBox& box, double& from, double& to) {
+bool Clip(CellPoint p, CellPoint d, const Box& box, double& from, double& to) {
   const double lows[] = {box.low.x, box.low.y};
   const double highs[] = {box.high.x, box.high.y};
   const double starts[] = {p.x, p.y};
@@ -116,11 +112,12 @@ bool Clip(CellPoint p, CellPoint d, const ElementBox& box, double& from, double&
   return from < to;
 }
 
-// Every line of the class across the drawn cells, as far as it crosses the
-// window.
-void DrawLines(const ElementCanvas& canvas, const SymmetryLine& line, bool mirror) {
-  const ElementBox cells{{static_cast<double>(canvas.iFirst), static_cast<double>(canvas.jFirst)},
-                         {canvas.iLast + 1.0, canvas.jLast + 1.0}};
+// Every line of the class across the frame's cells, as far as it crosses the
+// picture: whole for a mirror, in dashes for a glide.
+void AddLines(const ElementFrame& frame, const SymmetryLine& line, bool mirror,
+              ElementShapes& shapes) {
+  const Box cells{{static_cast<double>(frame.firstI), static_cast<double>(frame.firstJ)},
+                  {frame.lastI + 1.0, frame.lastJ + 1.0}};
   const double corners[] = {line.w1 * cells.low.x + line.w2 * cells.low.y,
                             line.w1 * cells.high.x + line.w2 * cells.low.y,
                             line.w1 * cells.low.x + line.w2 * cells.high.y,
@@ -129,6 +126,7 @@ void DrawLines(const ElementCanvas& canvas, const SymmetryLine& line, bool mirro
   const double high = *std::max_element(std::begin(corners), std::end(corners));
   const double norm2 = line.w1 * line.w1 + line.w2 * line.w2;
   const CellPoint along{static_cast<double>(-line.w2), static_cast<double>(line.w1)};
+  const Box picture = PictureBox(frame);
   for (double k = std::ceil(low - line.c); k <= high - line.c; ++k) {
     const CellPoint p{(line.c + k) * line.w1 / norm2, (line.c + k) * line.w2 / norm2};
     double from = -INFINITY;
@@ -136,68 +134,40 @@ void DrawLines(const ElementCanvas& canvas, const SymmetryLine& line, bool mirro
     if (!Clip(p, along, cells, from, to)) {
       continue;
     }
-    const CellPoint a = CanvasPoint(canvas, CellPoint{p.x + from * along.x, p.y + from * along.y});
-    const CellPoint b = CanvasPoint(canvas, CellPoint{p.x + to * along.x, p.y + to * along.y});
+    const CellPoint a = FramePoint(frame, CellPoint{p.x + from * along.x, p.y + from * along.y});
+    const CellPoint b = FramePoint(frame, CellPoint{p.x + to * along.x, p.y + to * along.y});
     const CellPoint ab{b.x - a.x, b.y - a.y};
     double start = 0;
     double end = 1;
-    if (!Clip(a, ab, canvas.clip, start, end)) {
+    if (!Clip(a, ab, picture, start, end)) {
       continue;
     }
     const CellPoint first{a.x + start * ab.x, a.y + start * ab.y};
     const CellPoint last{a.x + end * ab.x, a.y + end * ab.y};
-    DrawElementLine(first, last, mirror);
-  }
-}
-
-// Whether the pixel offset (dx, dy) lies in the symbol of a centre of that
-// order, grown by the given pixels: a lens lying flat, a triangle standing on
-// its base, an upright square, a hexagon with a flat top.
-bool InSymbol(int order, double dx, double dy, double grow) {
-  if (order == 2) {
-    const double rx = 6 + grow;
-    const double ry = 3.5 + grow;
-    return (dx * dx) / (rx * rx) + (dy * dy) / (ry * ry) <= 1;
-  }
-  // A regular polygon: inside every edge, the edges' normals turning from the
-  // first one (straight down for the triangle's base).
-  const double inner = (order == 3 ? 3.5 : order == 4 ? 5.0 : 6.0) + grow;
-  const double first = order == 4 ? 0 : Pi / 2;
-  for (int k = 0; k < order; ++k) {
-    const double angle = first + 2 * Pi * k / order;
-    if (dx * std::cos(angle) + dy * std::sin(angle) > inner) {
-      return false;
-    }
-  }
-  return true;
-}
-
-void PutSymbol(int order, int x, int y, double grow, int colour) {
-  for (int dy = -SymbolReach; dy <= SymbolReach; ++dy) {
-    for (int dx = -SymbolReach; dx <= SymbolReach; ++dx) {
-      if (InSymbol(order, dx, dy, grow)) {
-        PutPixel(x + dx, y + dy, colour);
-      }
+    if (mirror) {
+      shapes.mirrors.push_back({first, last});
+    } else {
+      AddDashes(first, last, frame.scale, shapes.dashes);
     }
   }
 }
 
-// Each cell's centres, and those on the far edges of the drawn cells.
-void DrawCentres(const ElementCanvas& canvas, const std::vector<RotationCentre>& centres,
-                 int colour, int ringColour) {
-  for (long i = canvas.iFirst; i <= canvas.iLast + 1; ++i) {
-    for (long j = canvas.jFirst; j <= canvas.jLast + 1; ++j) {
+// Each cell's centres, and those on the far edges of the frame's cells.
+void AddCentres(const ElementFrame& frame, const std::vector<RotationCentre>& centres,
+                ElementShapes& shapes) {
+  const Box picture = PictureBox(frame);
+  for (long i = frame.firstI; i <= frame.lastI + 1; ++i) {
+    for (long j = frame.firstJ; j <= frame.lastJ + 1; ++j) {
       for (const RotationCentre& centre : centres) {
         const CellPoint u{i + centre.at.x, j + centre.at.y};
-        if (u.x > canvas.iLast + 1 || u.y > canvas.jLast + 1) {
+        if (u.x > frame.lastI + 1 || u.y > frame.lastJ + 1) {
           continue;
         }
-        const CellPoint s = CanvasPoint(canvas, u);
-        const ElementBox& clip = canvas.clip;
-        if (!(s.x >= clip.low.x && s.x <= clip.high.x && s.y >= clip.low.y && s.y <= clip.high.y)) {
-          continue;
+        const CellPoint s = FramePoint(frame, u);
+        if (s.x >= picture.low.x && s.x <= picture.high.x && s.y >= picture.low.y &&
+            s.y <= picture.high.y) {
+          shapes.centres.push_back({centre.order, s});
         }
-        PutCentreSymbol(centre.order, Nearest(s.x), Nearest(s.y), colour, ringColour);
       }
     }
   }
@@ -211,47 +181,151 @@ int ElementColour() {
   return light >= 128 ? Black : White;
 }
 
+int Nearest(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+void ScreenLine(const ElementSegment& segment) {
+  Line(Nearest(segment.from.x), Nearest(segment.from.y), Nearest(segment.to.x),
+       Nearest(segment.to.y));
+}
+
+void DrawSegments(const std::vector<ElementSegment>& segments) {
+  for (const ElementSegment& segment : segments) {
+    ScreenLine(segment);
+  }
+}
+
+// The shapes in the viewport in force, centres ringed in ringColour.
+void DrawElementShapes(const ElementShapes& shapes, int ringColour) {
+  SetWriteMode(CopyPut);
+  SetColor(shapes.colour);
+  SetLineThickness(ElementLineWidth);
+  DrawSegments(shapes.dashes);
+  DrawSegments(shapes.mirrors);
+  SetLineThickness(1);
+  for (const ElementSymbol& centre : shapes.centres) {
+    PutCentreSymbol(centre.order, Nearest(centre.at.x), Nearest(centre.at.y), shapes.colour,
+                    ringColour);
+  }
+}
+
+void PutSymbol(int order, int x, int y, double grow, int colour) {
+  for (int dy = -SymbolReach; dy <= SymbolReach; ++dy) {
+    for (int dx = -SymbolReach; dx <= SymbolReach; ++dx) {
+      if (InSymbol(order, dx, dy, grow)) {
+        PutPixel(x + dx, y + dy, colour);
+      }
+    }
+  }
+}
+
+// The inner radius of a polygon symbol and the direction of its first edge's normal.
+double PolygonInner(int order) { return order == 3 ? 3.5 : order == 4 ? 5.0 : 6.0; }
+double PolygonFirstNormal(int order) { return order == 4 ? 0 : Pi / 2; }
+
 }  // namespace
 
-CellPoint CanvasPoint(const ElementCanvas& canvas, CellPoint u) {
-  return {static_cast<double>(canvas.m11 * u.x + canvas.m12 * u.y + canvas.origin.x),
-          static_cast<double>(canvas.m21 * u.x + canvas.m22 * u.y + canvas.origin.y)};
+bool InSymbol(int order, double dx, double dy, double grow) {
+  if (order == 2) {
+    const double rx = 6 + grow;
+    const double ry = 3.5 + grow;
+    return (dx * dx) / (rx * rx) + (dy * dy) / (ry * ry) <= 1;
+  }
+  // A regular polygon: inside every edge, the edges' normals turning from the
+  // first one (straight down for the triangle's base).
+  const double inner = PolygonInner(order) + grow;
+  for (int k = 0; k < order; ++k) {
+    const double angle = PolygonFirstNormal(order) + 2 * Pi * k / order;
+    if (dx * std::cos(angle) + dy * std::sin(angle) > inner) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<CellPoint> SymbolOutline(int order, double grow) {
+  if (order == 2) {
+    return {{6 + grow, 3.5 + grow}};
+  }
+  // Each corner lies between two edges' normals.
+  const double corner = (PolygonInner(order) + grow) / std::cos(Pi / order);
+  std::vector<CellPoint> corners;
+  for (int k = 0; k < order; ++k) {
+    const double angle = PolygonFirstNormal(order) + 2 * Pi * (k + 0.5) / order;
+    corners.push_back({corner * std::cos(angle), corner * std::sin(angle)});
+  }
+  return corners;
+}
+
+bool WindowElementFrame(ElementFrame& frame) {
+  if (LatticeIsDegenerate()) {
+    return false;
+  }
+  const Matrix2 l = LatticeMatrix();
+  const long double factor = State.Render.GridFactor;
+  const RenderSettings& r = State.Render;
+  frame = ElementFrame{factor * l.m11, factor * l.m12, factor * l.m21, factor * l.m22,
+                       {0, 0},         WindowMaxX,     WindowMaxY,     r.CellLeft,
+                       r.CellRight,    r.CellTop,      r.CellBottom,   1,
+                       MaxElementCells};
+  return true;
+}
+
+bool FindElementShapes(const SymmetryAnalysis& analysis, const ElementFrame& frame,
+                       ElementShapes& shapes) {
+  shapes = ElementShapes{};
+  ElementFrame near = frame;
+  if (!analysis.isGroup || !NarrowToPicture(near)) {
+    return false;
+  }
+  shapes.colour = ElementColour();
+  for (const SymmetryLine& line : analysis.glides) {
+    AddLines(near, line, false, shapes);
+  }
+  for (const SymmetryLine& line : analysis.mirrors) {
+    AddLines(near, line, true, shapes);
+  }
+  AddCentres(near, analysis.centres, shapes);
+  return true;
+}
+
+CellPoint FramePoint(const ElementFrame& frame, CellPoint u) {
+  return {static_cast<double>(frame.m11 * u.x + frame.m12 * u.y + frame.origin.x),
+          static_cast<double>(frame.m21 * u.x + frame.m22 * u.y + frame.origin.y)};
 }
 
 void DrawSymmetryElements(const SymmetryAnalysis& analysis) {
-  ElementCanvas canvas{};
-  if (!analysis.isGroup || !FindCanvas(canvas)) {
+  ElementFrame frame;
+  ElementShapes shapes;
+  if (!WindowElementFrame(frame) || !FindElementShapes(analysis, frame, shapes)) {
     return;
   }
   SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
-  DrawElementsOn(canvas, analysis, ElementColour(), State.PaperColour);
+  DrawElementShapes(shapes, State.PaperColour);
   SetViewport(0, 0, GetMaxX(), GetMaxY());
 }
 
-void DrawElementsOn(const ElementCanvas& canvas, const SymmetryAnalysis& analysis, int colour,
+void DrawElementsIn(const ElementFrame& frame, const SymmetryAnalysis& analysis, int colour,
                     int ringColour) {
-  SetWriteMode(CopyPut);
-  SetColor(colour);
-  for (const SymmetryLine& line : analysis.glides) {
-    DrawLines(canvas, line, false);
+  ElementShapes shapes;
+  if (FindElementShapes(analysis, frame, shapes)) {
+    shapes.colour = colour;
+    DrawElementShapes(shapes, ringColour);
   }
-  for (const SymmetryLine& line : analysis.mirrors) {
-    DrawLines(canvas, line, true);
-  }
-  DrawCentres(canvas, analysis.centres, colour, ringColour);
 }
 
 void DrawElementLine(CellPoint from, CellPoint to, bool mirror) {
-  SetLineThickness(3);
+  std::vector<ElementSegment> segments;
   if (mirror) {
-    Line(Nearest(from.x), Nearest(from.y), Nearest(to.x), Nearest(to.y));
+    segments.push_back({from, to});
   } else {
-    DashedLine(from, to);
+    AddDashes(from, to, 1, segments);
   }
+  SetLineThickness(ElementLineWidth);
+  DrawSegments(segments);
   SetLineThickness(1);
 }
 
 void PutCentreSymbol(int order, int x, int y, int colour, int ringColour) {
-  PutSymbol(order, x, y, 1.5, ringColour);
+  PutSymbol(order, x, y, SymbolRing, ringColour);
   PutSymbol(order, x, y, 0, colour);
 }

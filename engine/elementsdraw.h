@@ -6,6 +6,8 @@
 // paper, white on dark. The same symbols on a canvas of the caller's (the
 // diagram of the group information).
 
+#include <vector>
+
 #include "engine/symmetry.h"
 
 // Draws the elements of the analysis (of the group in the program state) over
@@ -18,30 +20,69 @@
 constexpr long MaxElementCells = 10000;
 void DrawSymmetryElements(const SymmetryAnalysis& analysis);
 
-// A rectangle along the axes, low corner and high corner.
-struct ElementBox {
-  CellPoint low;
-  CellPoint high;
-};
-
-// Where elements go: the cells iFirst..iLast by jFirst..jLast, cell point u
-// at the pixel origin + M u of the viewport in force. Nothing is drawn
-// outside clip.
-struct ElementCanvas {
+// Where elements go in a picture of any size and resolution: the map of cell
+// coordinates to its pixels (grid factor and scale included; cell point u at
+// origin + M u), its largest pixel coordinates, the cells of its range, the
+// scale (line widths, dashes and symbols grow with it) and the most cells
+// that may reach it.
+struct ElementFrame {
   long double m11, m12, m21, m22;
   CellPoint origin;
-  long iFirst, iLast, jFirst, jLast;
-  ElementBox clip;
+  double maxX, maxY;
+  long firstI, lastI, firstJ, lastJ;
+  int scale;
+  long maxCells;
 };
+// The frame of the pattern window: the state's lattice, grid factor and range.
+// False on a lattice that spans no cells.
+bool WindowElementFrame(ElementFrame& frame);
+
+// The elements as shapes in the frame's pixels: the dashes of the glide lines,
+// the mirror lines, and the centres, drawn in this order in one colour over
+// rings of the paper colour.
+struct ElementSegment {
+  CellPoint from;
+  CellPoint to;
+};
+struct ElementSymbol {
+  int order;
+  CellPoint at;
+};
+struct ElementShapes {
+  int colour = 0;
+  std::vector<ElementSegment> dashes;
+  std::vector<ElementSegment> mirrors;
+  std::vector<ElementSymbol> centres;
+};
+// False, with no shapes, where DrawSymmetryElements would draw nothing.
+bool FindElementShapes(const SymmetryAnalysis& analysis, const ElementFrame& frame,
+                       ElementShapes& shapes);
 
 // The pixel of the cell point u.
-CellPoint CanvasPoint(const ElementCanvas& canvas, CellPoint u);
-// The elements of a group over the cells of the canvas: lines in the colour,
-// centres in the colour ringed in ringColour. Leaves thin lines in force.
-void DrawElementsOn(const ElementCanvas& canvas, const SymmetryAnalysis& analysis, int colour,
+CellPoint FramePoint(const ElementFrame& frame, CellPoint u);
+// The elements of a group over the frame's cells, in the viewport in force:
+// lines in the colour, centres in the colour ringed in ringColour. Leaves
+// thin lines in force.
+void DrawElementsIn(const ElementFrame& frame, const SymmetryAnalysis& analysis, int colour,
                     int ringColour);
 // One line as the elements are drawn in the colour in force: thick, solid for
 // a mirror, dashed for a glide. Leaves thin lines in force.
 void DrawElementLine(CellPoint from, CellPoint to, bool mirror);
 // One centre's symbol at the pixel, ringed.
 void PutCentreSymbol(int order, int x, int y, int colour, int ringColour);
+
+// The symbols' sizes at scale 1: the line width of mirrors and glides, the
+// dash and the gap between dashes, the farthest pixel of a symbol from its
+// centre, the ring around a symbol.
+constexpr int ElementLineWidth = 3;
+constexpr int DashLength = 8;
+constexpr int DashGap = 5;
+constexpr int SymbolReach = 11;
+constexpr double SymbolRing = 1.5;
+// Whether a pixel offset (dx, dy), in pixels of scale 1, lies in the symbol of
+// a centre of that order, grown by the given pixels: a lens lying flat, a
+// triangle standing on its base, an upright square, a hexagon with a flat top.
+bool InSymbol(int order, double dx, double dy, double grow);
+// The symbol's outline at scale 1 around (0, 0): a polygon's corners, or for
+// the lens (order 2) its two radii as the one point.
+std::vector<CellPoint> SymbolOutline(int order, double grow);

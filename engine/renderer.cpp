@@ -15,27 +15,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/reach.h"
 #include "engine/transforms.h"
+#include "engine/vectorclones.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-
-// The block loop is built twice on x86-64 with glibc, for AVX2 and for the
-// baseline SSE2, and the loader picks the one the processor runs (an ifunc);
-// its arithmetic is on integers alone, so both give the same bytes.
-// Elsewhere (WebAssembly among them) it is built once, for the target as it is.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && defined(__GLIBC__)
-#define ORN_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define ORN_VECTOR_CLONES
-#endif
-#if defined(__GNUC__)
-#define ORN_ALWAYS_INLINE __attribute__((always_inline)) inline
-#else
-#define ORN_ALWAYS_INLINE inline
-#endif
 
 namespace {
 
@@ -536,6 +523,18 @@ bool DrawLatticeGrid() {
 }
 
 void DrawPatternDots() { DrawDots(false); }
+
+bool ExactDotPixel(double position, float cellPosition, int& pixel) {
+  return ExactPixel(position, cellPosition, pixel);
+}
+
+void OperationDotOffsets(const Matrix2& lattice, const SymOp& op, std::vector<double>& x,
+                         std::vector<double>& y) {
+  ScaledDots dots;
+  ScaleDots(lattice, op, static_cast<size_t>(std::max<int>(State.DotCount, 0)), dots);
+  x = std::move(dots.x);
+  y = std::move(dots.y);
+}
 
 void DrawPattern() {
   ComputeDotCellCoords();

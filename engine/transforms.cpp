@@ -7,9 +7,6 @@
 
 namespace {
 
-// pi / 180 cut short as the program always had it: dots on slanted lattices round by it.
-constexpr long double DegToRad = 0.01745329L;
-
 long double LatticeAngle(const LatticeParams& lattice) {
   return static_cast<long double>(lattice.gamma) * DegToRad;
 }
@@ -78,7 +75,11 @@ Vec2 MultiplyTermByTerm(const Matrix2& m, Vec2 u) {
 }
 
 Vec2 CellToScreenWith(const Matrix2& lattice, Vec2 u) {
-  const long double factor = State.Render.GridFactor;
+  return CellToScreenAt(lattice, State.Render.GridFactor, u);
+}
+
+Vec2 CellToScreenAt(const Matrix2& lattice, float gridFactor, Vec2 u) {
+  const long double factor = gridFactor;
   Vec2 s = MultiplyTermByTerm(lattice, u);
   s.v1 = static_cast<float>(s.v1 * factor);
   s.v2 = static_cast<float>(s.v2 * factor);

@@ -4,6 +4,9 @@
 
 #include "engine/state.h"
 
+// pi / 180 cut short as the program always had it: dots on slanted lattices round by it.
+constexpr long double DegToRad = 0.01745329L;
+
 Vec2 CellToScreen(Vec2 u);
 Vec2 MotifToCell(Vec2 m);
 Vec2 CellToMirroredPlane(Vec2 u);
@@ -20,6 +23,8 @@ Matrix2 MirroredInverseLattice();  // the inverse of L with its second column ne
 // m u summed term by term, every step stored as a single.
 Vec2 MultiplyTermByTerm(const Matrix2& m, Vec2 u);
 Vec2 CellToScreenWith(const Matrix2& lattice, Vec2 u);
+// CellToScreenWith at another grid factor.
+Vec2 CellToScreenAt(const Matrix2& lattice, float gridFactor, Vec2 u);
 Vec2 MotifToCellWith(const Matrix2& mirroredInverse, Vec2 m);
 Vec2 CellToMirroredPlaneWith(const Matrix2& lattice, Vec2 u);
 // a = 0, b = 0 or sin G = 0: the lattice spans no cells and nothing is drawn on it.

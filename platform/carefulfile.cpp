@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/dos.h"
@@ -237,6 +238,16 @@ bool CompleteCarefulFile(CarefulFile& file, const std::string& bytes, int& hostE
     return false;
   }
   return FinishCarefulFile(file, hostError);
+}
+
+bool WriteFileCarefully(const std::string& target, const std::string& bytes, std::string& error) {
+  CarefulFile file;
+  int hostError = 0;
+  if (!BeginCarefulFile(target, file, hostError) || !CompleteCarefulFile(file, bytes, hostError)) {
+    error = std::strerror(hostError);
+    return false;
+  }
+  return true;
 }
 
 bool ReplaceTogether(const std::vector<Replacement>& replacements, size_t& failed, int& hostError) {

@@ -38,6 +38,8 @@ void SetFileKeeper(FileKeeper keeper);
 void AbandonCarefulFile(CarefulFile& file);
 // Writes the bytes into a begun file and finishes it, or abandons it.
 bool CompleteCarefulFile(CarefulFile& file, const std::string& bytes, int& hostError);
+// A whole file written the careful way; false with the host's reason in words.
+bool WriteFileCarefully(const std::string& target, const std::string& bytes, std::string& error);
 
 // Several finished temporaries put in place of their targets together: first
 // every target is checked (one that is, or leads to, a folder is refused with

@@ -5,6 +5,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <csetjmp>
 #include <cstring>
 
 #include "platform/carefulfile.h"
@@ -27,13 +29,7 @@ bool WriteImage(png_image& image, const std::string& path, const void* pixels,
     return false;
   }
   file.resize(size);
-  CarefulFile output;
-  int hostError = 0;
-  if (!BeginCarefulFile(path, output, hostError) || !CompleteCarefulFile(output, file, hostError)) {
-    error = std::strerror(hostError);
-    return false;
-  }
-  return true;
+  return WriteFileCarefully(path, file, error);
 }
 
 bool SizeFits(size_t count, int width, int height, std::string& error) {
@@ -52,7 +48,105 @@ png_image ImageOfSize(int width, int height) {
   return image;
 }
 
+// Where libpng's bytes go: the careful file being written, and the first
+// failure, after which libpng is stopped.
+struct Sink {
+  CarefulFile* file;
+  int hostError;
+  std::string message;
+};
+
+void WriteToSink(png_structp png, png_bytep data, png_size_t length) {
+  Sink* sink = static_cast<Sink*>(png_get_io_ptr(png));
+  if (!WriteAllBytes(sink->file->fd, reinterpret_cast<const char*>(data), length,
+                     sink->hostError)) {
+    png_error(png, "write failed");
+  }
+}
+
+void FlushNothing(png_structp) {}
+
+void KeepMessage(png_structp png, png_const_charp message) {
+  Sink* sink = static_cast<Sink*>(png_get_error_ptr(png));
+  sink->message = message;
+  png_longjmp(png, 1);
+}
+
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// The rows through libpng, a band at a time; false when libpng stopped. Only
+// values that need no destructor live here, since an error jumps back to the
+// setjmp below.
+bool WriteRows(png_structp png, png_infop info, int width, int height, int bandRows,
+               const png_color (&colours)[16], const DrawRows& draw, uint8_t* band) {
+  if (setjmp(png_jmpbuf(png)) != 0) {
+    return false;
+  }
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, colours, 16);
+  // As the pictures in memory are written: quick, unfiltered.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_NO_FILTERS);
+  png_set_compression_level(png, 3);
+  png_set_compression_buffer_size(png, 1 << 20);  // few large chunks, few writes
+  png_write_info(png, info);
+  png_set_packing(png);  // one colour number a byte in, two pixels a byte out
+  for (int top = 0; top < height; top += bandRows) {
+    const int rows = std::min(bandRows, height - top);
+    draw(top, rows, band);
+    for (int row = 0; row < rows; ++row) {
+      png_write_row(png, band + static_cast<size_t>(row) * width);
+    }
+  }
+  png_write_end(png, info);
+  return true;
+}
+
 }  // namespace
+
+bool WriteColourPngInBands(const std::string& path, int width, int height, int bandRows,
+                           const uint32_t (&palette)[16], const DrawRows& draw,
+                           std::string& error) {
+  if (width <= 0 || height <= 0 || bandRows <= 0) {
+    error = "no picture to write";
+    return false;
+  }
+  png_color colours[16];
+  for (int colour = 0; colour < 16; ++colour) {
+    colours[colour] = png_color{static_cast<png_byte>(palette[colour] >> 16),
+                                static_cast<png_byte>(palette[colour] >> 8),
+                                static_cast<png_byte>(palette[colour])};
+  }
+  CarefulFile file;
+  Sink sink{&file, 0, ""};
+  if (!BeginCarefulFile(path, file, sink.hostError)) {
+    error = std::strerror(sink.hostError);
+    return false;
+  }
+  std::vector<uint8_t> band(static_cast<size_t>(width) * std::min(bandRows, height));
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, KeepMessage, IgnoreWarning);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  bool written = info != nullptr;
+  if (written) {
+    png_set_write_fn(png, &sink, WriteToSink, FlushNothing);
+    written = WriteRows(png, info, width, height, bandRows, colours, draw, band.data());
+  }
+  png_destroy_write_struct(&png, &info);
+  if (!written) {
+    error = sink.hostError != 0    ? std::strerror(sink.hostError)
+            : sink.message.empty() ? "out of memory"
+                                   : sink.message;
+    AbandonCarefulFile(file);
+    return false;
+  }
+  if (!FinishCarefulFile(file, sink.hostError)) {
+    error = std::strerror(sink.hostError);
+    return false;
+  }
+  return true;
+}
 
 bool WritePng(const std::string& path, const std::vector<uint32_t>& rgb, int width, int height,
               std::string& error) {

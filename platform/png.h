@@ -3,6 +3,7 @@
 // runs, and whatever else is saved as a picture.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,13 @@ bool WritePng(const std::string& path, const std::vector<uint32_t>& rgb, int wid
 // the same pixels as the RGB form, in about half the bytes and time.
 bool WriteColourPng(const std::string& path, const std::vector<uint8_t>& colours, int width,
                     int height, const uint32_t (&palette)[16], std::string& error);
+
+// The same for a picture too large to hold whole: its rows are drawn a band
+// at a time, top to bottom, each band written before the next is drawn.
+// draw(top, rows, out) puts rows x width colour numbers into out.
+using DrawRows = std::function<void(int top, int rows, uint8_t* out)>;
+bool WriteColourPngInBands(const std::string& path, int width, int height, int bandRows,
+                           const uint32_t (&palette)[16], const DrawRows& draw, std::string& error);
 
 // Any PNG, read as RGB (transparency composed over black); false with a reason.
 bool ReadPng(const std::string& path, std::vector<uint32_t>& rgb, int& width, int& height,

@@ -135,7 +135,7 @@ void PutLabel(CellPoint at, CellPoint away, const std::string& text) {
 
 // The 2 x 2 cells of the entry's lattice as the pattern shows them, scaled
 // to fill the diagram's paper; false for a lattice that spans no cells.
-bool FitCells(const LatticeParams& lattice, ElementCanvas& canvas) {
+bool FitCells(const LatticeParams& lattice, ElementFrame& canvas) {
   const Matrix2 l = LatticeMatrixOf(lattice);
   const double xs[] = {0, 2.0 * l.m11, 2.0 * l.m12, 2.0 * (l.m11 + l.m12)};
   const double ys[] = {0, 2.0 * l.m21, 2.0 * l.m22, 2.0 * (l.m21 + l.m22)};
@@ -153,33 +153,35 @@ bool FitCells(const LatticeParams& lattice, ElementCanvas& canvas) {
   canvas.m21 = scale * l.m21;
   canvas.m22 = scale * l.m22;
   canvas.origin = {middle - scale * (*xLow + *xHigh) / 2, centre - scale * (*yLow + *yHigh) / 2};
-  canvas.iFirst = canvas.jFirst = 0;
-  canvas.iLast = canvas.jLast = 1;
-  canvas.clip = {{PanelLeft + 2.0, PanelTop + 2.0},
-                 {PanelLeft + DiagramWidth - 3.0, PanelTop + DiagramHeight - 3.0}};
+  canvas.maxX = WindowMaxX;
+  canvas.maxY = WindowMaxY;
+  canvas.firstI = canvas.firstJ = 0;
+  canvas.lastI = canvas.lastJ = 1;
+  canvas.scale = 1;
+  canvas.maxCells = 4;
   return true;
 }
 
 // The cells' edges, and the origin and the two axes named where they leave the cells.
-void DrawCells(const ElementCanvas& canvas) {
+void DrawCells(const ElementFrame& canvas) {
   SetLineThickness(1);
   SetColor(Cyan);
   for (double k = 0; k <= 2; ++k) {
-    LineBetween(CanvasPoint(canvas, {k, 0}), CanvasPoint(canvas, {k, 2}));
-    LineBetween(CanvasPoint(canvas, {0, k}), CanvasPoint(canvas, {2, k}));
+    LineBetween(FramePoint(canvas, {k, 0}), FramePoint(canvas, {k, 2}));
+    LineBetween(FramePoint(canvas, {0, k}), FramePoint(canvas, {2, k}));
   }
-  const CellPoint origin = CanvasPoint(canvas, {0, 0});
+  const CellPoint origin = FramePoint(canvas, {0, 0});
   const CellPoint first{static_cast<double>(canvas.m11), static_cast<double>(canvas.m21)};
   const CellPoint second{static_cast<double>(canvas.m12), static_cast<double>(canvas.m22)};
   PutLabel(origin, {-first.x - second.x, -first.y - second.y}, "0");
-  PutLabel(CanvasPoint(canvas, {2, 0}), first, "x");
-  PutLabel(CanvasPoint(canvas, {0, 2}), second, "y");
+  PutLabel(FramePoint(canvas, {2, 0}), first, "x");
+  PutLabel(FramePoint(canvas, {0, 2}), second, "y");
 }
 
 // The diagram, or in words why there is none.
 void DrawDiagram(const SymmetryAnalysis& analysis) {
   DrawPanel(PanelLeft, PanelTop, DiagramWidth, DiagramHeight, 1, LightCyan, White);
-  ElementCanvas canvas{};
+  ElementFrame canvas{};
   if (!analysis.isGroup || !FitCells(analysis.lattice, canvas)) {
     const char* const why[] = {"This entry is not a group,", "so it has no symmetry",
                                "elements to draw."};
@@ -191,7 +193,7 @@ void DrawDiagram(const SymmetryAnalysis& analysis) {
     return;
   }
   DrawCells(canvas);
-  DrawElementsOn(canvas, analysis, Black, White);
+  DrawElementsIn(canvas, analysis, Black, White);
 }
 
 constexpr int SampleLeft = FactsText + 4;

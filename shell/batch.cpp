@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +20,8 @@
 #include "engine/elementsdraw.h"
 #include "engine/groupcheck.h"
 #include "engine/groupdb.h"
+#include "engine/picture.h"
+#include "engine/picturesvg.h"
 #include "engine/state.h"
 #include "engine/symmetry.h"
 #include "motif/motiffile.h"
@@ -37,12 +41,14 @@ const char BatchUsage[] =
     "\n"
     "batch commands (no window; the settings, database and motif are read as at start):\n"
     "  ornamenta render --group SYMBOL [--config FILE] [--database FILE] [--motif FILE]\n"
-    "                   [--png OUT.png] [--ps OUT.ps] [--grey] [--elements] [--data DIR]\n"
+    "                   [--png OUT.png] [--svg OUT.svg] [--ps OUT.ps] [--grey] [--elements]\n"
+    "                   [--scale N] [--size WxH] [--fill] [--tile] [--data DIR]\n"
     "      the motif in one group (p1 .. p6mm) as the program draws it after selecting\n"
-    "      that group: --png writes the 513 x 417 pattern window, --ps the page that\n"
-    "      \"Col\" writes (with --grey, the page of \"B/W\"); at least one of the two\n"
+    "      that group: --png writes the 513 x 417 pattern window, --svg the same picture\n"
+    "      as a vector file, --ps the page that \"Col\" writes (with --grey, the page of\n"
+    "      \"B/W\"); at least one of the three\n"
     "  ornamenta sheet [--config FILE] [--database FILE] [--motif FILE] --png OUT.png\n"
-    "                  [--elements] [--data DIR]\n"
+    "                  [--elements] [--scale N] [--fill] [--data DIR]\n"
     "      the motif in all 17 groups on one PNG, five columns, each window with its\n"
     "      group symbol beneath\n"
     "  ornamenta check-database [--data DIR] [FILE]\n"
@@ -56,6 +62,17 @@ const char BatchUsage[] =
     "  --elements         the symmetry elements drawn over the pattern: mirror lines\n"
     "                     solid, glide lines dashed, rotation centres as lens,\n"
     "                     triangle, square or hexagon (orders 2, 3, 4, 6)\n"
+    "  --scale N          the picture at N times the resolution (1 to 64): every length\n"
+    "                     N times larger, every motif dot an N x N block (sheet: 1\n"
+    "                     to 6)\n"
+    "  --size WxH         the picture's size in pixels, up to 16384 x 16384 (default:\n"
+    "                     the window's 513 x 417 times the scale)\n"
+    "  --fill             every cell that reaches the picture instead of the configured\n"
+    "                     range: no empty corners\n"
+    "  --tile             the smallest seamless repeat tile of the pattern; the lattice\n"
+    "                     is adjusted by at most 1 % to close it in whole pixels (a line\n"
+    "                     says by how much); with --size, that picture of the repeat\n"
+    "  --ps               always the window's page: it takes no --size, --fill, --tile\n"
     "  --motif FILE       a motif file, path as given (default: the configuration's start\n"
     "                     motif in the MOTIF directory)\n"
     "  --data DIR         the data folder the defaults are read from, as for the program\n"
@@ -97,8 +114,14 @@ struct BatchOptions {
   std::string motif;     // empty: the configuration's start motif
   std::string png;
   std::string ps;
+  std::string svg;
   bool grey = false;
   bool elements = false;
+  std::string scaleText;
+  std::string sizeText;
+  bool fill = false;
+  bool tile = false;
+  PictureSpec picture;           // from the texts above
   std::string databaseArgument;  // check-database's optional FILE
   std::string data;              // empty: the current directory or the user's data folder
 };
@@ -141,7 +164,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 // inputs, which writing it would destroy.
 bool OutputsSpare(const BatchOptions& options, const std::string& what, const std::string& input,
                   std::string& error) {
-  for (const auto& [option, output] : {std::pair{"--png", options.png}, {"--ps", options.ps}}) {
+  for (const auto& [option, output] :
+       {std::pair{"--png", options.png}, {"--ps", options.ps}, {"--svg", options.svg}}) {
     if (!output.empty() && SameFile(output, input)) {
       error = std::string(option) + " " + output + " names the " + what + " " + input +
               ", which the command reads";
@@ -177,8 +201,13 @@ const OptionSpec Options[] = {
     {"--motif", &BatchOptions::motif, nullptr, true, true, false},
     {"--png", &BatchOptions::png, nullptr, true, true, false},
     {"--ps", &BatchOptions::ps, nullptr, true, false, false},
+    {"--svg", &BatchOptions::svg, nullptr, true, false, false},
     {"--grey", nullptr, &BatchOptions::grey, true, false, false},
     {"--elements", nullptr, &BatchOptions::elements, true, true, false},
+    {"--scale", &BatchOptions::scaleText, nullptr, true, true, false},
+    {"--size", &BatchOptions::sizeText, nullptr, true, false, false},
+    {"--fill", nullptr, &BatchOptions::fill, true, true, false},
+    {"--tile", nullptr, &BatchOptions::tile, true, false, false},
     {"--data", &BatchOptions::data, nullptr, true, true, true},
 };
 
@@ -227,8 +256,8 @@ bool CheckCombination(const BatchOptions& options, std::string& error) {
       error = "unknown group symbol \"" + options.group + "\" (p1, p2, pm, ... p6mm)";
       return false;
     }
-    if (options.png.empty() && options.ps.empty()) {
-      error = "render needs --png OUT.png or --ps OUT.ps (or both)";
+    if (options.png.empty() && options.ps.empty() && options.svg.empty()) {
+      error = "render needs --png OUT.png, --svg OUT.svg or --ps OUT.ps";
       return false;
     }
   }
@@ -239,12 +268,89 @@ bool CheckCombination(const BatchOptions& options, std::string& error) {
   return true;
 }
 
+// A whole number low..high written in digits alone.
+bool ParseWhole(const std::string& text, int low, int high, int& value) {
+  if (text.empty() || text.size() > 6 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  value = std::stoi(text);
+  return value >= low && value <= high;
+}
+
+// The picture options as numbers; false with a one-line reason when one is
+// out of range or they do not go together.
+bool ParsePicture(BatchOptions& options, std::string& error) {
+  PictureSpec& picture = options.picture;
+  if (!options.scaleText.empty() &&
+      !ParseWhole(options.scaleText, 1, MaxPictureScale, picture.scale)) {
+    error = "--scale takes a whole number from 1 to " + std::to_string(MaxPictureScale) +
+            ", not \"" + options.scaleText + "\"";
+    return false;
+  }
+  const std::string& size = options.sizeText;
+  const size_t x = size.find('x');
+  if (!size.empty() &&
+      (x == std::string::npos || !ParseWhole(size.substr(0, x), 1, MaxPictureSide, picture.width) ||
+       !ParseWhole(size.substr(x + 1), 1, MaxPictureSide, picture.height))) {
+    error = "--size takes WIDTHxHEIGHT, each from 1 to " + std::to_string(MaxPictureSide) +
+            " pixels, not \"" + size + "\"";
+    return false;
+  }
+  picture.fill = options.fill;
+  picture.tile = options.tile;
+  picture.elements = options.elements;
+  if (!options.ps.empty()) {
+    for (const auto& [given, name] :
+         {std::pair{!size.empty(), "--size"}, {options.fill, "--fill"}, {options.tile, "--tile"}}) {
+      if (given) {
+        error = std::string(name) +
+                " cannot go with --ps: the page is always the window's (use --png or --svg)";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The sheet: the window's layout times the scale.
+int SheetScaleLimit() { return MaxPictureSide / SheetWidth; }
+
+// False with a one-line reason when the picture would be larger than any
+// output may be.
+bool CheckPictureSize(const BatchOptions& options, std::string& error) {
+  const PictureSpec& picture = options.picture;
+  const int scale = picture.scale;
+  if (options.command == "sheet" && scale > SheetScaleLimit()) {
+    error = "the sheet at scale " + std::to_string(scale) + " would be " +
+            std::to_string(SheetWidth * scale) + " x " + std::to_string(SheetHeight * scale) +
+            " pixels; the largest scale for a sheet is " + std::to_string(SheetScaleLimit());
+    return false;
+  }
+  if (options.command == "render" && picture.width == 0 && !picture.tile &&
+      WindowWidth * scale > MaxPictureSide) {
+    error = "the window at scale " + std::to_string(scale) + " would be " +
+            std::to_string(WindowWidth * scale) + " x " + std::to_string(WindowHeight * scale) +
+            " pixels, more than " + std::to_string(MaxPictureSide) + "; give --size WxH";
+    return false;
+  }
+  return true;
+}
+
 // False with a one-line reason when the command's outputs name one file or
 // one of its inputs; with the paths as the data folder sees them.
 bool CheckOutputs(const BatchOptions& options, std::string& error) {
-  if (!options.png.empty() && !options.ps.empty() && SameFile(options.png, options.ps)) {
-    error = "--png and --ps name the same file " + options.ps;
-    return false;
+  const std::pair<const char*, std::string> outputs[] = {
+      {"--png", options.png}, {"--ps", options.ps}, {"--svg", options.svg}};
+  for (size_t a = 0; a < 3; ++a) {
+    for (size_t b = a + 1; b < 3; ++b) {
+      if (!outputs[a].second.empty() && !outputs[b].second.empty() &&
+          SameFile(outputs[a].second, outputs[b].second)) {
+        error = std::string(outputs[a].first) + " and " + outputs[b].first +
+                " name the same file " + outputs[b].second;
+        return false;
+      }
+    }
   }
   // The start motif is known only once the configuration is read.
   return OutputsSpare(options, "configuration", options.config, error) &&
@@ -275,7 +381,8 @@ bool ParseBatchArguments(int argc, char** argv, BatchOptions& options, std::stri
       return false;
     }
   }
-  return CheckCombination(options, error);
+  return CheckCombination(options, error) && ParsePicture(options, error) &&
+         CheckPictureSize(options, error);
 }
 
 // The files named on the command line are the start folder's; the default
@@ -283,7 +390,7 @@ bool ParseBatchArguments(int argc, char** argv, BatchOptions& options, std::stri
 void ResolvePaths(BatchOptions& options) {
   for (std::string BatchOptions::*path :
        {&BatchOptions::config, &BatchOptions::database, &BatchOptions::motif, &BatchOptions::png,
-        &BatchOptions::ps, &BatchOptions::databaseArgument}) {
+        &BatchOptions::ps, &BatchOptions::svg, &BatchOptions::databaseArgument}) {
     options.*path = FromStartFolder(options.*path);
   }
   options.config = options.config.empty() ? "system/tilmap.cfg" : options.config;
@@ -373,30 +480,34 @@ int PrepareState(const BatchOptions& options) {
 
 // The group drawn as the command loop draws it after a click on its name,
 // and with --elements its symmetry elements over it; when its operations form
-// no group there are none, and a line says so.
-void RenderGroup(const BatchOptions& options, int group) {
+// no group there are none, and a line says so. Returns the analysis of the
+// elements (empty without --elements).
+SymmetryAnalysis RenderGroup(const BatchOptions& options, int group) {
   State.CurrentGroup = static_cast<uint8_t>(group);
   LoadGroupFrom(options.database, GroupKey(group));
   RenderPattern();
+  SymmetryAnalysis analysis;
   if (options.elements) {
-    const SymmetryAnalysis analysis = AnalyseLoadedGroup(GroupNames[group]);
+    analysis = AnalyseLoadedGroup(GroupNames[group]);
     if (!analysis.isGroup) {
       Complain(ExitDone, std::string(GroupNames[group]) + ": no symmetry elements drawn, " +
                              analysis.verdict);
     }
     DrawSymmetryElements(analysis);
   }
+  return analysis;
 }
 
-// Colour numbers of a part of the screen, copied into a picture.
+// Colour numbers of a part of the screen, copied into a picture, every pixel
+// a scale x scale block there.
 void CopyScreen(int left, int top, int width, int height, std::vector<uint8_t>& out, int outWidth,
-                int outX, int outY) {
+                int outX, int outY, int scale = 1) {
   const uint8_t* screen = ScreenPixels();
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* row = screen + (top + y) * ScreenWidth + left;
-    uint8_t* to = &out[static_cast<size_t>((outY + y) * outWidth + outX)];
-    for (int x = 0; x < width; ++x) {
-      to[x] = row[x] & 15;
+  for (int y = 0; y < height * scale; ++y) {
+    const uint8_t* row = screen + (top + y / scale) * ScreenWidth + left;
+    uint8_t* to = &out[static_cast<size_t>(outY + y) * outWidth + outX];
+    for (int x = 0; x < width * scale; ++x) {
+      to[x] = row[x / scale] & 15;
     }
   }
 }
@@ -412,6 +523,61 @@ Output PngOutput(const std::string& path, const std::vector<uint8_t>& colours, i
           }};
 }
 
+// A line on standard error, when it is a terminal, that follows a picture
+// taking longer than a second; rewritten in place, ended when it is done.
+class Progress {
+ public:
+  Progress(int width, int height) : width_(width), height_(height) {}
+  ~Progress() {
+    if (shown_) {
+      std::fprintf(stderr, "\n");
+    }
+  }
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+  void Rows(int done) {
+    const auto elapsed = std::chrono::steady_clock::now() - start_;
+    if (!terminal_ || elapsed < std::chrono::seconds(1)) {
+      return;
+    }
+    shown_ = true;
+    std::fprintf(stderr, "\rornamenta: drawing %d x %d pixels: %3d %%", width_, height_,
+                 static_cast<int>(100LL * done / height_));
+    std::fflush(stderr);
+  }
+
+ private:
+  int width_;
+  int height_;
+  bool terminal_ = isatty(STDERR_FILENO) != 0;
+  bool shown_ = false;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// A band of rows holds about this many bytes: a picture of any size is drawn
+// in a few tens of megabytes.
+constexpr long BandBytes = 32L << 20;
+
+int BandRows(int width, int height) {
+  return static_cast<int>(std::clamp<long>(BandBytes / width, 1, height));
+}
+
+// A picture of the scene, drawn band by band as it is written.
+Output PicturePngOutput(const std::string& path, const PictureScene& scene) {
+  return {path, [&scene](const std::string& file, std::string& error) {
+            uint32_t palette[16];
+            PresentedPalette(palette);
+            Progress progress(scene.width, scene.height);
+            return WriteColourPngInBands(
+                file, scene.width, scene.height, BandRows(scene.width, scene.height), palette,
+                [&](int top, int rows, uint8_t* out) {
+                  DrawPictureBand(scene, top, rows, out);
+                  progress.Rows(top + rows);
+                },
+                error);
+          }};
+}
+
 int WriteOrComplain(const std::vector<Output>& outputs) {
   std::string failed;
   std::string error;
@@ -421,17 +587,60 @@ int WriteOrComplain(const std::vector<Output>& outputs) {
   return ExitDone;
 }
 
+// Whether the PNG is a picture of its own rather than the window.
+bool OwnPicture(const PictureSpec& picture) {
+  return picture.scale != 1 || picture.width != 0 || picture.fill || picture.tile;
+}
+
+// The scene of the loaded group for the picture options; with --tile on the
+// lattice's exact period, which a line reports when it had to be adjusted.
+// Returns an exit status.
+int PictureOf(const BatchOptions& options, const SymmetryAnalysis& analysis, PictureScene& scene) {
+  TilePeriod period;
+  if (options.picture.tile) {
+    std::string error;
+    if (!FindTilePeriod(options.picture.scale, period, error)) {
+      return Complain(ExitFile, options.group + ": " + error);
+    }
+    // Below this the change is the single-precision lattice's own rounding.
+    if (period.change >= 1e-6) {
+      char change[32];
+      std::snprintf(change, sizeof change, "%.2g", period.change * 100);
+      Complain(ExitDone, options.group + ": the lattice is adjusted by " + change +
+                             " % to repeat on " + std::to_string(period.width) + " x " +
+                             std::to_string(period.height) + " whole pixels");
+    }
+  }
+  scene = BuildPictureScene(options.picture, period, analysis);
+  return ExitDone;
+}
+
 int Render(const BatchOptions& options) {
-  const int status = PrepareState(options);
+  int status = PrepareState(options);
   if (status != ExitDone) {
     return status;
   }
-  RenderGroup(options, GroupNumber(options.group));
+  const SymmetryAnalysis analysis = RenderGroup(options, GroupNumber(options.group));
   std::vector<uint8_t> window(WindowWidth * WindowHeight);
   CopyScreen(PatternLeft, PatternTop, WindowWidth, WindowHeight, window, WindowWidth, 0, 0);
+  PictureScene scene;
+  const bool ownPicture = OwnPicture(options.picture) && !options.png.empty();
+  if (ownPicture || !options.svg.empty()) {
+    status = PictureOf(options, analysis, scene);
+    if (status != ExitDone) {
+      return status;
+    }
+  }
   std::vector<Output> outputs;
-  if (!options.png.empty()) {
+  if (ownPicture) {
+    outputs.push_back(PicturePngOutput(options.png, scene));
+  } else if (!options.png.empty()) {
     outputs.push_back(PngOutput(options.png, window, WindowWidth, WindowHeight));
+  }
+  if (!options.svg.empty()) {
+    outputs.push_back({options.svg, [&scene](const std::string& file, std::string& error) {
+                         return WritePictureSvg(scene, file, error);
+                       }});
   }
   if (!options.ps.empty()) {
     State.ColourOutput = !options.grey;
@@ -440,16 +649,80 @@ int Render(const BatchOptions& options) {
   return WriteOrComplain(outputs);
 }
 
-// The symbol centred on the label band, drawn with the screen's own font in a
-// scratch strip of the screen and copied from there.
-void DrawSheetLabel(const std::string& symbol, std::vector<uint8_t>& sheet, int x, int y) {
+// The symbol centred on a label band drawn with the screen's own font in a
+// scratch strip of the screen, where it is copied from.
+void DrawSheetLabel(const std::string& symbol) {
   SetViewport(0, 0, ScreenWidth - 1, ScreenHeight - 1);
   SetFillColor(SheetBackground);
   Bar(PatternLeft, PatternTop, PatternRight, PatternTop + LabelBand - 1);
   SetColor(LabelColour);
   const int textWidth = 8 * static_cast<int>(symbol.size());
   OutTextXY(PatternLeft + (WindowWidth - textWidth) / 2, PatternTop + (LabelBand - 8) / 2, symbol);
-  CopyScreen(PatternLeft, PatternTop, WindowWidth, LabelBand, sheet, SheetWidth, x, y);
+}
+
+// Where a group's panel lies on the sheet at scale 1.
+int PanelX(int group) { return SheetMargin + ((group - 1) % SheetColumns) * CellWidth; }
+int PanelY(int group) { return SheetMargin + ((group - 1) / SheetColumns) * CellHeight; }
+
+int WindowSheet(const BatchOptions& options) {
+  std::vector<uint8_t> sheet(SheetWidth * SheetHeight, SheetBackground);
+  for (int g = 1; g <= GroupCount; ++g) {
+    RenderGroup(options, g);
+    CopyScreen(PatternLeft, PatternTop, WindowWidth, WindowHeight, sheet, SheetWidth, PanelX(g),
+               PanelY(g));
+    DrawSheetLabel(GroupNames[g]);
+    CopyScreen(PatternLeft, PatternTop, WindowWidth, LabelBand, sheet, SheetWidth, PanelX(g),
+               PanelY(g) + WindowHeight);
+  }
+  return WriteOrComplain({PngOutput(options.png, sheet, SheetWidth, SheetHeight)});
+}
+
+// One row of panels of a sheet of pictures, with the margin above it, into
+// out (rows of the band of CellHeight x scale rows); the band after the last
+// row of panels is the bottom margin alone.
+void DrawSheetRow(const BatchOptions& options, int row, int rows, uint8_t* out) {
+  const int scale = options.picture.scale;
+  const int width = SheetWidth * scale;
+  std::vector<uint8_t> band(static_cast<size_t>(width) * CellHeight * scale, SheetBackground);
+  PictureSpec panel = options.picture;
+  panel.width = WindowWidth * scale;
+  panel.height = WindowHeight * scale;
+  std::vector<uint8_t> pixels(static_cast<size_t>(panel.width) * panel.height);
+  for (int g = row * SheetColumns + 1; g <= std::min(GroupCount, (row + 1) * SheetColumns); ++g) {
+    const SymmetryAnalysis analysis = RenderGroup(options, g);
+    const PictureScene scene = BuildPictureScene(panel, TilePeriod{}, analysis);
+    DrawPictureBand(scene, 0, panel.height, pixels.data());
+    const int x = PanelX(g) * scale;
+    for (int y = 0; y < panel.height; ++y) {
+      std::copy_n(&pixels[static_cast<size_t>(y) * panel.width], panel.width,
+                  &band[static_cast<size_t>(SheetMargin * scale + y) * width + x]);
+    }
+    DrawSheetLabel(GroupNames[g]);
+    CopyScreen(PatternLeft, PatternTop, WindowWidth, LabelBand, band, width, x,
+               (SheetMargin + WindowHeight) * scale, scale);
+  }
+  std::copy_n(band.begin(), static_cast<size_t>(width) * rows, out);
+}
+
+// The sheet at a scale or with --fill: each panel a picture of its own, the
+// sheet drawn and written a row of panels at a time.
+int PictureSheet(const BatchOptions& options) {
+  const int scale = options.picture.scale;
+  const int width = SheetWidth * scale;
+  const int height = SheetHeight * scale;
+  const int bandRows = CellHeight * scale;
+  return WriteOrComplain({{options.png, [&](const std::string& file, std::string& error) {
+                             uint32_t palette[16];
+                             PresentedPalette(palette);
+                             Progress progress(width, height);
+                             return WriteColourPngInBands(
+                                 file, width, height, bandRows, palette,
+                                 [&](int top, int rows, uint8_t* out) {
+                                   DrawSheetRow(options, top / bandRows, rows, out);
+                                   progress.Rows(top + rows);
+                                 },
+                                 error);
+                           }}});
 }
 
 int Sheet(const BatchOptions& options) {
@@ -457,15 +730,7 @@ int Sheet(const BatchOptions& options) {
   if (status != ExitDone) {
     return status;
   }
-  std::vector<uint8_t> sheet(SheetWidth * SheetHeight, SheetBackground);
-  for (int g = 1; g <= GroupCount; ++g) {
-    const int x = SheetMargin + ((g - 1) % SheetColumns) * CellWidth;
-    const int y = SheetMargin + ((g - 1) / SheetColumns) * CellHeight;
-    RenderGroup(options, g);
-    CopyScreen(PatternLeft, PatternTop, WindowWidth, WindowHeight, sheet, SheetWidth, x, y);
-    DrawSheetLabel(GroupNames[g], sheet, x, y + WindowHeight);
-  }
-  return WriteOrComplain({PngOutput(options.png, sheet, SheetWidth, SheetHeight)});
+  return OwnPicture(options.picture) ? PictureSheet(options) : WindowSheet(options);
 }
 
 std::string Describe(const GroupCheckReport& report, const std::string& symbol) {

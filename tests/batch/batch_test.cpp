@@ -334,6 +334,26 @@ TEST(BatchArguments, BadCallsSayWhatIsWrongAndWriteNothing) {
       {"render --group p4 --motif MOTIF/leaf.mtf --png ./MOTIF/leaf.mtf", 2, "motif"},
       {"sheet --png MOTIF/random.mtf", 2, "start motif"},
       {"render --group p4 --config new.cfg --png new.cfg", 2, "configuration new.cfg"},
+      // Pictures for use: a scale, a size or a combination out of range, an
+      // output that fails, a tile that no picture can hold.
+      {"render --group p4 --scale 0 --png out.png", 2, "--scale takes a whole number from 1 to 64"},
+      {"render --group p4 --scale 65 --png out.png", 2, "not \"65\""},
+      {"render --group p4 --scale 2x --png out.png", 2, "--scale"},
+      {"sheet --scale 7 --png out.png", 2, "largest scale for a sheet is 6"},
+      {"render --group p4 --size 0x0 --png out.png", 2, "--size takes WIDTHxHEIGHT"},
+      {"render --group p4 --size 20000x10 --png out.png", 2, "not \"20000x10\""},
+      {"render --group p4 --size 300 --png out.png", 2, "--size"},
+      {"render --group p4 --scale 40 --png out.png", 2, "give --size"},
+      {"render --group p4 --tile --ps out.ps", 2, "--tile cannot go with --ps"},
+      {"render --group p4 --fill --png out.png --ps out.ps", 2, "--fill cannot go with --ps"},
+      {"render --group p4 --size 600x600 --svg out.svg --ps out.ps", 2, "--size cannot go"},
+      {"render --group p4 --png out.png --svg ./out.png", 2, "same file"},
+      {"render --group p4 --svg system/tilmap.dat", 2, "group database"},
+      {"render --group p4 --svg nodir/out.svg", 1, "nodir/out.svg"},
+      {"render --group p4 --scale 3 --png nodir/out.png --svg out.svg", 1, "nodir/out.png"},
+      {"render --group p4 --tile --png out.png --svg nodir/out.svg", 1, "nodir/out.svg"},
+      // The shipped 75-degree lattice needs a tile taller than any picture at this scale.
+      {"render --group p1 --tile --scale 64 --png out.png", 1, "no rectangle of whole pixels"},
   };
   Sandbox shipped;
   for (const BadCall& call : calls) {
@@ -422,6 +442,8 @@ TEST(BatchArguments, AFailedOutputLeavesNoFileBehindAndOlderFilesAsTheyWere) {
       {"render --group p4 --png out.png --ps dir", 1, "dir"},
       {"render --group p1 --png keep.png --ps dir", 1, "dir"},
       {"render --group p1 --png keep.png --ps DIR/out.ps", 1, "DIR/out.ps"},
+      {"render --group p1 --scale 2 --fill --png keep.png --svg DIR/out.svg", 1, "DIR/out.svg"},
+      {"render --group p4 --tile --svg keep.png --png DIR/out.png", 1, "DIR/out.png"},
   };
   for (const BadCall& call : calls) {
     SCOPED_TRACE(call.arguments);

@@ -1,0 +1,100 @@
+#pragma once
+// The pattern as a picture of its own for the batch commands: any size, N
+// times the window's resolution (every length N times larger, every motif dot
+// an N x N block), over the configured cells, over every cell that reaches the
+// picture, or as one seamless repeat tile. It is drawn a band of rows at a
+// time, so that a large picture is never held whole, and can be written as
+// vector shapes too. The pattern window and its renderer are not touched.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/elementsdraw.h"
+#include "engine/symmetry.h"
+#include "engine/transforms.h"
+
+constexpr int MaxPictureScale = 64;
+constexpr int MaxPictureSide = 16384;
+
+struct PictureSpec {
+  int scale = 1;
+  int width = 0;  // pixels; 0: the pattern window's times the scale (a tile: the tile's)
+  int height = 0;
+  bool fill = false;  // every cell that reaches the picture instead of the configured range
+  bool tile = false;  // the pattern on the lattice's exact period in whole pixels
+  bool elements = false;
+};
+
+// Where a tile repeats: across every cell (width pixels), and down every m
+// cells of the second axis with n cells of the first (height pixels). change
+// is the largest relative change of a lattice vector that makes the repeat
+// exact.
+struct TilePeriod {
+  int width = 0;
+  int height = 0;
+  int n = 0;
+  int m = 1;
+  double change = 0;
+  double bx = 0;  // the second lattice vector in pixels, as adjusted
+  double by = 0;
+};
+
+// The smallest rectangle of whole pixels that the lattice repeats on within
+// 1 % at the scale, no side above MaxPictureSide; false with a one-line reason
+// when there is none. Reads the state's lattice and grid factor.
+bool FindTilePeriod(int scale, TilePeriod& period, std::string& error);
+
+// A range of cells, first to last both ways; empty when a last is below its first.
+struct CellBlock {
+  long firstI, lastI, firstJ, lastJ;
+};
+
+// Everything a picture needs, worked out once from the state (which is left
+// as it was): the dots of every operation, the cells, the grid, the elements.
+struct PictureOp {
+  std::vector<double> x, y;     // the dots' offsets from the cell position, pixels
+  std::vector<int32_t> fx, fy;  // in the vector loop's units, padded to its blocks
+  bool fast;                    // every offset fits the vector loop
+  double minX, maxX, minY, maxY;
+  Vec2 t;  // the operation's translation in cells
+};
+struct PictureScene {
+  int scale = 1;
+  int width = 0;
+  int height = 0;
+  bool tiled = false;
+  TilePeriod period;
+  Matrix2 lattice{};  // at the grid factor times the scale
+  float gridFactor = 0;
+  std::vector<PictureOp> ops;
+  std::vector<uint8_t> colours;
+  CellBlock cells{0, -1, 0, -1};
+  bool grid = false;
+  uint8_t paper = 15;
+  ElementShapes elements;
+  bool hasElements = false;
+};
+
+// The scene of the loaded group; a tile's period as FindTilePeriod found it.
+// The analysis is used only with spec.elements.
+PictureScene BuildPictureScene(const PictureSpec& spec, const TilePeriod& period,
+                               const SymmetryAnalysis& analysis);
+
+// Rows top..top + rows - 1 of the picture as colour numbers, row by row, into
+// out (rows x width).
+void DrawPictureBand(const PictureScene& scene, int top, int rows, uint8_t* out);
+
+// The position of a cell's corner moved by a translation, in pixels of the
+// picture, as the dots are placed from it.
+struct CellPosition {
+  double x;
+  double y;
+};
+CellPosition PicturePosition(const PictureScene& scene, long i, long j, Vec2 t);
+// The cells of the scene's range that may draw into rows top..bottom of the
+// picture, as a block (a few more, which draw nothing there, may be in it).
+CellBlock CellsReaching(const PictureScene& scene, double top, double bottom);
+// Whether an operation's dots at the position may meet rows top..bottom.
+bool OperationMeets(const PictureScene& scene, const PictureOp& op, CellPosition at, double top,
+                    double bottom);

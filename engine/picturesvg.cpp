@@ -1,0 +1,178 @@
+// The SVG writer. Coordinates are the PNG's pixels: a dot whose position
+// rounds to pixel x in the PNG is the square x' .. x' + scale with x' its
+// unrounded position, which an unsmoothed drawing fills from pixel x on, as
+// the PNG's block. Lines and symbols lie where the PNG's lie, through the
+// middle of their pixels.
+#include "engine/picturesvg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/carefulfile.h"
+#include "platform/palette.h"
+
+namespace {
+
+constexpr int GridColour = 9;
+
+// A number as short as it can be written to a thousandth of a pixel.
+std::string Number(double value) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  std::string s = text;
+  s.erase(s.find_last_not_of('0') + 1);
+  if (s.back() == '.') {
+    s.pop_back();
+  }
+  return s == "-0" ? "0" : s;
+}
+
+std::string Colour(int colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(PresentedRgb(colour & 15)));
+  return text;
+}
+
+// Each operation's image of the motif, one path for each run of dots of one
+// colour, in the dots' order: later dots cover earlier ones as in the PNG.
+void AddOperationImages(const PictureScene& scene, std::string& svg) {
+  const std::string side = std::to_string(scene.scale);
+  const std::string square = "h" + side + "v" + side + "h-" + side + "z";
+  svg += "<defs>\n";
+  for (size_t k = 0; k < scene.ops.size(); ++k) {
+    const PictureOp& op = scene.ops[k];
+    svg += "<g id=\"k" + std::to_string(k + 1) + "\">";
+    for (size_t l = 0; l < scene.colours.size(); ++l) {
+      if (l == 0 || scene.colours[l] != scene.colours[l - 1]) {
+        svg += (l == 0 ? "" : "\"/>") + std::string("<path fill=\"") + Colour(scene.colours[l]) +
+               "\" d=\"";
+      }
+      svg += "M" + Number(op.x[l]) + " " + Number(op.y[l]) + square;
+    }
+    svg += scene.colours.empty() ? "</g>\n" : "\"/></g>\n";
+  }
+  svg += "</defs>\n";
+}
+
+void AddUses(const PictureScene& scene, std::string& svg) {
+  const CellBlock cells = CellsReaching(scene, 0, scene.height - 1);
+  for (long i = cells.firstI; i <= cells.lastI; ++i) {
+    for (long j = cells.firstJ; j <= cells.lastJ; ++j) {
+      for (size_t k = 0; k < scene.ops.size(); ++k) {
+        const CellPosition at = PicturePosition(scene, i, j, scene.ops[k].t);
+        if (OperationMeets(scene, scene.ops[k], at, 0, scene.height - 1)) {
+          svg += "<use xlink:href=\"#k" + std::to_string(k + 1) + "\" x=\"" + Number(at.x) +
+                 "\" y=\"" + Number(at.y) + "\"/>\n";
+        }
+      }
+    }
+  }
+}
+
+// Whether a line of that width between the points may cross the picture.
+bool Crosses(const PictureScene& scene, CellPosition from, CellPosition to, double width) {
+  return std::max(from.x, to.x) + width >= 0 && std::min(from.x, to.x) - width <= scene.width &&
+         std::max(from.y, to.y) + width >= 0 && std::min(from.y, to.y) - width <= scene.height;
+}
+
+std::string LineElement(CellPosition from, CellPosition to, double shift) {
+  return "<line x1=\"" + Number(from.x + shift) + "\" y1=\"" + Number(from.y + shift) + "\" x2=\"" +
+         Number(to.x + shift) + "\" y2=\"" + Number(to.y + shift) + "\"/>\n";
+}
+
+// From every cell's corner its edges along both axes, as the PNG's grid.
+void AddGrid(const PictureScene& scene, std::string& svg) {
+  const CellBlock cells = CellsReaching(scene, 0, scene.height - 1);
+  svg += "<g stroke=\"" + Colour(scene.paper ^ GridColour) + "\" stroke-width=\"" +
+         std::to_string(scene.scale) + "\" stroke-linecap=\"square\">\n";
+  const double middle = scene.scale / 2.0;
+  for (long i = cells.firstI; i <= cells.lastI; ++i) {
+    for (long j = cells.firstJ; j <= cells.lastJ; ++j) {
+      const CellPosition corner = PicturePosition(scene, i, j, Vec2{0, 0});
+      for (const CellPosition end : {PicturePosition(scene, i + 1, j, Vec2{0, 0}),
+                                     PicturePosition(scene, i, j + 1, Vec2{0, 0})}) {
+        if (Crosses(scene, corner, end, scene.scale)) {
+          svg += LineElement(corner, end, middle);
+        }
+      }
+    }
+  }
+  svg += "</g>\n";
+}
+
+std::string Symbol(const ElementSymbol& centre, int scale, double grow, int colour) {
+  const double x = centre.at.x + scale / 2.0;
+  const double y = centre.at.y + scale / 2.0;
+  // A hair larger: the PNG takes in the pixels whose middles lie on the edge.
+  const std::vector<CellPoint> outline = SymbolOutline(centre.order, grow + 0.01 / scale);
+  if (centre.order == 2) {
+    return "<ellipse cx=\"" + Number(x) + "\" cy=\"" + Number(y) + "\" rx=\"" +
+           Number(outline[0].x * scale) + "\" ry=\"" + Number(outline[0].y * scale) + "\" fill=\"" +
+           Colour(colour) + "\"/>\n";
+  }
+  std::string points;
+  for (const CellPoint& corner : outline) {
+    points += (points.empty() ? "" : " ") + Number(x + corner.x * scale) + "," +
+              Number(y + corner.y * scale);
+  }
+  return "<polygon points=\"" + points + "\" fill=\"" + Colour(colour) + "\"/>\n";
+}
+
+// A line of the elements as the PNG's thick line covers it: width pixels
+// across its major axis (so less across the line itself when it slants), and
+// its end pixels whole along that axis.
+std::string ElementLine(const ElementSegment& s, int width) {
+  const double dx = s.to.x - s.from.x;
+  const double dy = s.to.y - s.from.y;
+  const double length = std::hypot(dx, dy);
+  const double major = std::max(std::fabs(dx), std::fabs(dy));
+  const double across = length > 0 ? width * major / length : width;
+  const double extend = length > 0 ? 0.5 / major : 0;  // of the segment, at each end
+  // The PNG's run of width pixels starts width / 2 before the line's own pixel.
+  const double shift = width / 2.0 - width / 2;
+  const CellPosition from{s.from.x - extend * dx + shift, s.from.y - extend * dy + shift};
+  const CellPosition to{s.to.x + extend * dx + shift, s.to.y + extend * dy + shift};
+  return "<line x1=\"" + Number(from.x) + "\" y1=\"" + Number(from.y) + "\" x2=\"" + Number(to.x) +
+         "\" y2=\"" + Number(to.y) + "\" stroke-width=\"" + Number(across) + "\"/>\n";
+}
+
+void AddElements(const PictureScene& scene, std::string& svg) {
+  const ElementShapes& shapes = scene.elements;
+  const int width = ElementLineWidth * scene.scale;
+  svg += "<g stroke=\"" + Colour(shapes.colour) + "\">\n";
+  for (const std::vector<ElementSegment>* lines : {&shapes.dashes, &shapes.mirrors}) {
+    for (const ElementSegment& s : *lines) {
+      svg += ElementLine(s, width);
+    }
+  }
+  svg += "</g>\n";
+  for (const ElementSymbol& centre : shapes.centres) {
+    svg += Symbol(centre, scene.scale, SymbolRing, scene.paper);
+    svg += Symbol(centre, scene.scale, 0, shapes.colour);
+  }
+}
+
+}  // namespace
+
+bool WritePictureSvg(const PictureScene& scene, const std::string& path, std::string& error) {
+  const std::string w = std::to_string(scene.width);
+  const std::string h = std::to_string(scene.height);
+  std::string svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+      "width=\"" +
+      w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h +
+      "\" shape-rendering=\"crispEdges\">\n<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"" +
+      Colour(scene.paper) + "\"/>\n";
+  if (scene.grid) {
+    AddGrid(scene, svg);
+  }
+  AddOperationImages(scene, svg);
+  AddUses(scene, svg);
+  if (scene.hasElements) {
+    AddElements(scene, svg);
+  }
+  svg += "</svg>\n";
+  return WriteFileCarefully(path, svg, error);
+}

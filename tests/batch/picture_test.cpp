@@ -1,0 +1,378 @@
+// Pictures for use: render at a scale, of any size, filled to the edges, as a
+// seamless tile and as an SVG file. Each is held against what it must equal:
+// the window at scale 1, the window's dots at N times their places, a picture
+// without empty edges, the tile's own repeat drawn whole, and the PNG as a
+// real SVG reader draws the SVG.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/state.h"
+#include "scenario.h"
+#include "screens.h"
+
+namespace {
+
+constexpr uint32_t White = 0xFFFFFF;
+
+RunResult Batch(const Sandbox& box, const std::string& arguments) {
+  return RunCommand("cd '" + box.dir + "' && '" + std::string(ORN_BINARY) + "' " + arguments +
+                    " 2>&1");
+}
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> rgb;
+  uint32_t At(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+};
+
+Picture Load(const Sandbox& box, const std::string& name) {
+  Picture picture;
+  picture.rgb = LoadPng(box.Path(name), picture.width, picture.height);
+  return picture;
+}
+
+// Renders into name and reads it back; an empty picture when the run failed.
+Picture Rendered(const Sandbox& box, const std::string& arguments, const std::string& name) {
+  const RunResult run = Batch(box, arguments + " --png " + name);
+  EXPECT_EQ(run.status, 0) << arguments << ": " << run.output;
+  return Load(box, name);
+}
+
+int Differing(const Picture& a, const Picture& b) {
+  if (a.width != b.width || a.height != b.height) {
+    return -1;
+  }
+  int differing = 0;
+  for (size_t i = 0; i < a.rgb.size(); ++i) {
+    differing += a.rgb[i] != b.rgb[i];
+  }
+  return differing;
+}
+
+// The shipped database with the lattice line of one entry replaced.
+std::string WithLattice(const std::string& database, const std::string& key,
+                        const std::string& lattice) {
+  const size_t start = database.find('\n', database.find(key)) + 1;
+  const size_t end = database.find('\n', start);
+  return database.substr(0, start) + lattice + "\r" + database.substr(end);
+}
+
+// Every group, and p1 and p2 on oblique lattices of 60 and 75 degrees other
+// than the shipped ones, each with the arguments that name its database.
+struct Scene {
+  std::string name;
+  std::string arguments;
+};
+
+std::vector<Scene> EveryLattice(const Sandbox& box) {
+  const std::string shipped = box.Read("system/tilmap.dat");
+  box.Write("sixty.dat", WithLattice(shipped, "*p1*", "1.7 1.3 60"));
+  box.Write("seventyfive.dat", WithLattice(shipped, "*p2*", "1.5 1.9 75"));
+  std::vector<Scene> scenes;
+  for (int g = 1; g <= GroupCount; ++g) {
+    scenes.push_back({GroupNames[g], std::string("render --group ") + GroupNames[g]});
+  }
+  scenes.push_back({"p1 at 60 degrees", "render --group p1 --database sixty.dat"});
+  scenes.push_back({"p2 at 75 degrees", "render --group p2 --database seventyfive.dat"});
+  return scenes;
+}
+
+TEST(Scale, OneIsTheWindowAndItsPictureIsTooForEveryGroup) {
+  Sandbox box;
+  for (int g = 1; g <= GroupCount; ++g) {
+    SCOPED_TRACE(GroupNames[g]);
+    const std::string group = std::string("render --group ") + GroupNames[g] + " --elements";
+    const Picture window = Rendered(box, group, "window.png");
+    ASSERT_EQ(window.width, 513);
+    EXPECT_EQ(Differing(Rendered(box, group + " --scale 1", "one.png"), window), 0);
+    // The picture renderer itself, on the window's size and cells.
+    EXPECT_EQ(Differing(Rendered(box, group + " --scale 1 --size 513x417", "own.png"), window), 0);
+  }
+}
+
+// Dots apart from each other, one pixel of scale 1 each, in one colour (at a
+// higher resolution a later dot may cover a corner of an earlier one beside
+// it), and no grid.
+void UseSparseMotif(const Sandbox& box) {
+  box.Write("sparse.mtf", "    5    5    4\r\n   37   12    4\r\n   70   40    4\r\n");
+  std::string config = box.Read("system/tilmap.cfg");
+  const size_t grid = config.find('\n', config.find("[start with grid")) + 1;
+  config[grid] = '0';
+  box.Write("sparse.cfg", config);
+}
+
+// Whether the scaled picture holds a block of the colour, scale x scale, with
+// its corner within reach of (x, y).
+bool BlockNear(const Picture& picture, int x, int y, int scale, int reach, uint32_t colour) {
+  for (int dy = -reach; dy <= reach; ++dy) {
+    for (int dx = -reach; dx <= reach; ++dx) {
+      bool whole = true;
+      for (int v = 0; v < scale && whole; ++v) {
+        for (int u = 0; u < scale && whole; ++u) {
+          const int px = x + dx + u;
+          const int py = y + dy + v;
+          whole = px >= 0 && py >= 0 && px < picture.width && py < picture.height &&
+                  picture.At(px, py) == colour;
+        }
+      }
+      if (whole) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// A dot of scale 1 at pixel X lies at a position p that rounds to X; at scale
+// N its block starts where N p rounds to, within N / 2 of N X, and one more
+// where a half-pixel tie rounds the other way.
+TEST(Scale, EveryDotIsABlockAtItsScaledPlaceForEveryGroup) {
+  Sandbox box;
+  UseSparseMotif(box);
+  for (const int scale : {2, 3, 5}) {
+    for (int g = 1; g <= GroupCount; ++g) {
+      SCOPED_TRACE(std::string(GroupNames[g]) + " at scale " + std::to_string(scale));
+      const std::string arguments = std::string("render --group ") + GroupNames[g] +
+                                    " --config sparse.cfg --motif sparse.mtf";
+      const Picture one = Rendered(box, arguments, "one.png");
+      const Picture big = Rendered(box, arguments + " --scale " + std::to_string(scale), "big.png");
+      ASSERT_EQ(big.width, 513 * scale);
+      ASSERT_EQ(big.height, 417 * scale);
+      int dots = 0;
+      int missing = 0;
+      for (int y = 1; y < one.height - 1; ++y) {
+        for (int x = 1; x < one.width - 1; ++x) {
+          if (one.At(x, y) != White) {
+            ++dots;
+            missing += !BlockNear(big, x * scale, y * scale, scale, scale / 2 + 1, one.At(x, y));
+          }
+        }
+      }
+      EXPECT_GT(dots, 100);
+      EXPECT_EQ(missing, 0) << "of " << dots << " dots";
+      // Nothing else: every coloured pixel near a dot of scale 1.
+      int strays = 0;
+      for (int y = 0; y < big.height; ++y) {
+        for (int x = 0; x < big.width; ++x) {
+          bool near = big.At(x, y) == White;
+          for (int v = y / scale - 1; v <= y / scale + 1 && !near; ++v) {
+            for (int u = x / scale - 1; u <= x / scale + 1 && !near; ++u) {
+              near = u >= 0 && v >= 0 && u < one.width && v < one.height && one.At(u, v) != White;
+            }
+          }
+          strays += !near;
+        }
+      }
+      EXPECT_EQ(strays, 0);
+    }
+  }
+}
+
+// The rows or columns of one edge of the picture, depth deep, in stretches of
+// the given length: true when some stretch is paper alone.
+bool PaperStrip(const Picture& picture, bool vertical, bool far, int depth, int stretch) {
+  const int length = vertical ? picture.height : picture.width;
+  for (int start = 0; start < length; start += stretch) {
+    bool paper = true;
+    for (int along = start; along < std::min(length, start + stretch) && paper; ++along) {
+      for (int in = 0; in < depth && paper; ++in) {
+        const int across = far ? (vertical ? picture.width : picture.height) - 1 - in : in;
+        paper = (vertical ? picture.At(across, along) : picture.At(along, across)) == White;
+      }
+    }
+    if (paper) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool AnyPaperStrip(const Picture& picture) {
+  for (const bool vertical : {false, true}) {
+    for (const bool far : {false, true}) {
+      if (PaperStrip(picture, vertical, far, 2, 150)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+TEST(Fill, LeavesNoEdgeToThePaperForAnyLatticeAngle) {
+  Sandbox box;
+  // Without --fill the configured cells leave the hexagonal window's lower right empty.
+  EXPECT_TRUE(AnyPaperStrip(Rendered(box, "render --group p6mm --scale 2", "unfilled.png")));
+  for (const Scene& scene : EveryLattice(box)) {
+    SCOPED_TRACE(scene.name);
+    for (const std::string size : {"", " --size 1500x400", " --size 300x1200"}) {
+      const Picture picture = Rendered(box, scene.arguments + " --scale 2 --fill" + size, "f.png");
+      EXPECT_FALSE(AnyPaperStrip(picture)) << size;
+    }
+  }
+}
+
+// The tile repeated 3 x 3 against the same pattern drawn whole over that
+// size: no seam anywhere.
+TEST(Tile, RepeatsWithoutASeamForEveryGroupAndLattice) {
+  Sandbox box;
+  for (const Scene& scene : EveryLattice(box)) {
+    for (const int scale : {1, 3}) {
+      SCOPED_TRACE(scene.name + " at scale " + std::to_string(scale));
+      const std::string arguments = scene.arguments + " --tile --scale " + std::to_string(scale);
+      const Picture tile = Rendered(box, arguments, "tile.png");
+      ASSERT_GT(tile.width, 0);
+      const Picture whole = Rendered(box,
+                                     arguments + " --size " + std::to_string(3 * tile.width) + "x" +
+                                         std::to_string(3 * tile.height),
+                                     "whole.png");
+      ASSERT_EQ(whole.width, 3 * tile.width);
+      int seams = 0;
+      for (int y = 0; y < whole.height; ++y) {
+        for (int x = 0; x < whole.width; ++x) {
+          seams += whole.At(x, y) != tile.At(x % tile.width, y % tile.height);
+        }
+      }
+      EXPECT_EQ(seams, 0);
+    }
+  }
+}
+
+TEST(Tile, IsTheCellOrTheRectangularCellAndSaysWhatItAdjusts) {
+  struct Case {
+    const char* arguments;
+    int width;
+    int height;
+    const char* said;  // on standard error; empty: nothing
+  };
+  const Case cases[] = {
+      {"--group p4", 48, 48, ""},
+      {"--group pm", 42, 54, ""},
+      {"--group cm", 60, 48, ""},
+      // a x a sqrt 3 = 54 x 93.53 pixels, closed on 94.
+      {"--group p6mm", 54, 94, "p6mm: the lattice is adjusted by 0.43 % to repeat on 54 x 94"},
+      {"--group p3 --scale 4", 216, 374, "adjusted by 0.028 %"},
+  };
+  Sandbox box;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const RunResult run = Batch(box, "render " + std::string(c.arguments) + " --tile --png t.png");
+    EXPECT_EQ(run.status, 0);
+    if (*c.said == '\0') {
+      EXPECT_EQ(run.output, "");
+    } else {
+      EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+    }
+    const Picture tile = Load(box, "t.png");
+    EXPECT_EQ(tile.width, c.width);
+    EXPECT_EQ(tile.height, c.height);
+  }
+}
+
+// The SVG drawn by rsvg-convert at its own size against the PNG: they differ
+// only where a dot's edge sits on a half-pixel tie (the PNG rounds it to the
+// even pixel, the reader by its own rule; with a motif step of 0.9 pixels a
+// tenth of the dots do), where grid lines cross (the PNG inverts the grid,
+// the SVG lays lines over each other), and along the edges of the elements'
+// slanting lines, which the PNG steps as the window's thick lines.
+TEST(Svg, AReaderDrawsThePngFromIt) {
+  struct Case {
+    const char* arguments;
+    double share;  // of the pixels that may differ
+  };
+  const Case cases[] = {
+      {"--group p1", 0.03},
+      {"--group cm --scale 2", 0.03},
+      {"--group p4gm --scale 3 --fill --size 900x700", 0.03},
+      {"--group p3m1 --tile --scale 2", 0.03},
+      {"--group p6mm", 0.03},
+      {"--group p6mm --scale 4 --fill", 0.03},
+      {"--group p4gm --scale 2 --elements", 0.08},
+      {"--group p6mm --elements", 0.08},
+  };
+  Sandbox box;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const RunResult run =
+        Batch(box, "render " + std::string(c.arguments) + " --png p.png --svg p.svg");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(RunCommand("cd '" + box.dir + "' && rsvg-convert p.svg -o drawn.png").status, 0);
+    const Picture png = Load(box, "p.png");
+    const int differing = Differing(Load(box, "drawn.png"), png);
+    ASSERT_GE(differing, 0);
+    EXPECT_LE(differing, c.share * png.width * png.height) << differing << " differ";
+  }
+}
+
+TEST(Svg, TheWindowsPatternStaysSmall) {
+  Sandbox box;
+  ASSERT_EQ(Batch(box, "render --group p6mm --svg p6mm.svg").status, 0);
+  const std::string svg = box.Read("p6mm.svg");
+  EXPECT_LT(svg.size(), 300u * 1024);
+  // Each operation's image once, placed by reference.
+  size_t images = 0;
+  for (size_t at = svg.find("<g id="); at != std::string::npos; at = svg.find("<g id=", at + 1)) {
+    ++images;
+  }
+  EXPECT_EQ(images, 12u);
+  EXPECT_NE(svg.find("<use xlink:href=\"#k12\""), std::string::npos);
+}
+
+TEST(Sheet, AtAScaleWithFillHoldsEveryGroupsPicture) {
+  Sandbox box;
+  const Picture sheet = Rendered(box, "sheet --scale 2 --fill", "sheet.png");
+  ASSERT_EQ(sheet.width, 2 * (5 * 523 + 10));
+  ASSERT_EQ(sheet.height, 2 * (4 * 441 + 10));
+  for (const int g : {2, 17}) {
+    SCOPED_TRACE(GroupNames[g]);
+    const Picture one = Rendered(
+        box, std::string("render --group ") + GroupNames[g] + " --scale 2 --fill", "p.png");
+    const int left = 2 * (10 + ((g - 1) % 5) * 523);
+    const int top = 2 * (10 + ((g - 1) / 5) * 441);
+    int differing = 0;
+    for (int y = 0; y < one.height; ++y) {
+      for (int x = 0; x < one.width; ++x) {
+        differing += sheet.At(left + x, top + y) != one.At(x, y);
+      }
+    }
+    EXPECT_EQ(differing, 0);
+  }
+}
+
+// The width and height in a PNG's header.
+std::pair<long, long> PngSize(const std::string& path) {
+  const std::string bytes = FileBytes(path).substr(0, 24);
+  if (bytes.size() < 24) {
+    return {0, 0};
+  }
+  const auto word = [&bytes](size_t at) {
+    long value = 0;
+    for (size_t i = at; i < at + 4; ++i) {
+      value = value * 256 + static_cast<unsigned char>(bytes[i]);
+    }
+    return value;
+  };
+  return {word(16), word(20)};
+}
+
+// A large picture is drawn and written in bands: the largest, at a scale,
+// needs far less than the 256 MB its pixels would take whole.
+TEST(LargePicture, IsWrittenInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's shadow takes address space no limit can hold";
+#endif
+  Sandbox box;
+  const RunResult run =
+      RunCommand("cd '" + box.dir + "' && ulimit -v " + std::to_string(300 * 1024) + " && '" +
+                 std::string(ORN_BINARY) +
+                 "' render --group p6mm --scale 4 --fill --size 16384x16384 --png big.png 2>&1");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(PngSize(box.Path("big.png")), std::make_pair(16384L, 16384L));
+}
+
+}  // namespace
