@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -314,6 +315,23 @@ class ProgramWindow {
              std::chrono::seconds timeout = std::chrono::seconds(30)) const {
     Picture seen;
     long differing = -1;
+    if (ShowsWithin(shot, place, timeout, seen, differing)) {
+      return true;
+    }
+    const std::string saved = ::testing::TempDir() + "window_seen.png";
+    std::string error;
+    WritePng(saved, seen.rgb, seen.width, seen.height, error);
+    ADD_FAILURE() << differing << " pixels differ from the headless shot; "
+                  << DescribeDifferences(seen, shot, place) << "; the window is in " << saved
+                  << "; program output: " << box_.Read("program.log");
+    return false;
+  }
+
+  // Whether the window shows the shot placed so within the timeout, without
+  // a failure when it does not; what was seen last.
+  bool ShowsWithin(const Picture& shot, const Placement& place, std::chrono::seconds timeout,
+                   Picture& seen, long& differing) const {
+    differing = -1;
     const auto end = Clock::now() + timeout;
     while (Clock::now() < end) {
       server_.Run("xwd -silent -id " + id_ + " -out '" + box_.Path("window.xwd") + "'");
@@ -325,13 +343,31 @@ class ProgramWindow {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    const std::string saved = ::testing::TempDir() + "window_seen.png";
-    std::string error;
-    WritePng(saved, seen.rgb, seen.width, seen.height, error);
-    ADD_FAILURE() << differing << " pixels differ from the headless shot; "
-                  << DescribeDifferences(seen, shot, place) << "; the window is in " << saved
-                  << "; program output: " << box_.Read("program.log");
     return false;
+  }
+
+  // Makes a tap that xdotool makes in one go. On a heavily loaded machine
+  // such a tap is now and then not taken at all (seen about once in ten
+  // loaded runs, never with the hand-held clicks); the program then has
+  // nothing to do. A window that still shows the moment before after 10 s is
+  // made to present its frame again (the pointer crossing it asks for that):
+  // a picture that changes only then is a window not kept current, and
+  // fails. Otherwise the tap is made once more, and that is recorded.
+  void Tap(const std::function<void()>& tap, const Picture& before, const Picture& after,
+           const Placement& place) const {
+    tap();
+    Picture seen;
+    long differing = -1;
+    if (ShowsWithin(after, place, std::chrono::seconds(10), seen, differing) ||
+        Differences(seen, before, place) != 0) {
+      return;
+    }
+    server_.Run("xdotool mousemove --window " + id_ + " " + std::to_string(320 * place.scale) +
+                " " + std::to_string(240 * place.scale) + " sleep 0.3 mousemove 1590 1190");
+    EXPECT_FALSE(ShowsWithin(after, place, std::chrono::seconds(3), seen, differing))
+        << "the tap's picture came to the window only when the pointer crossed it";
+    ::testing::Test::RecordProperty("tap_made_again", "yes");
+    tap();
   }
 
   // Asks the program to close, as the window's close button does; its exit
@@ -434,7 +470,7 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
                " " + std::to_string(top + place.barY + y * scale + scale / 2) + " mousedown 1 " +
                hold + " mouseup 1 mousemove 1590 1190");
   };
-  ClickAt(98, 80, "");
+  window.Tap([&] { ClickAt(98, 80, ""); }, shots[0], shots[1], place);
   if (!window.Shows(shots[1], place)) {
     return;
   }
@@ -598,9 +634,14 @@ TEST(WindowKeyboardTest, SectionSignReachesTheNamePrompt) {
   int left = 0;
   int top = 0;
   ASSERT_TRUE(WindowOrigin(server, window.Id(), left, top));
-  server.Run("xdotool mousemove " + std::to_string(left + 30) + " " + std::to_string(top + 45) +
-             " click 1 mousemove 1590 1190");
-  ASSERT_TRUE(window.Shows(ShotIn(reference, "prompt.png"), {1}));
+  const Picture prompt = ShotIn(reference, "prompt.png");
+  window.Tap(
+      [&] {
+        server.Run("xdotool mousemove " + std::to_string(left + 30) + " " +
+                   std::to_string(top + 45) + " click 1 mousemove 1590 1190");
+      },
+      ShotIn(reference, "start.png"), prompt, {1});
+  ASSERT_TRUE(window.Shows(prompt, {1}));
   // Typed on a keyboard with the sign on a key of its own (the German one,
   // Shift+3), as a person there types it: for a sign the keyboard lacks,
   // xdotool lends a key and takes it back before the program may have read it.
