@@ -237,16 +237,16 @@ void MeasurePicture(benchmark::State& state, int scale, bool built) {
   SetUpDefaultScene();
   State.GridFlags[State.CurrentGroup] = 0;
   const double points = 11.0 * 11.0 * State.OpCount * State.DotCount;
-  PictureSpec spec;
-  spec.scale = scale;
+  PictureRequest request;
+  request.scale = scale;
   std::vector<uint8_t> pixels(static_cast<size_t>(WindowMaxX + 1) * (WindowMaxY + 1) * scale *
                               scale);
-  const PictureScene once = BuildPictureScene(spec, TilePeriod{}, SymmetryAnalysis{});
+  const PictureScene once = BuildPictureScene(request, TilePeriod{}, SymmetryAnalysis{});
   for (auto _ : state) {
     if (built) {
       DrawPictureBand(once, 0, once.height, pixels.data());
     } else {
-      const PictureScene scene = BuildPictureScene(spec, TilePeriod{}, SymmetryAnalysis{});
+      const PictureScene scene = BuildPictureScene(request, TilePeriod{}, SymmetryAnalysis{});
       DrawPictureBand(scene, 0, scene.height, pixels.data());
     }
     benchmark::DoNotOptimize(pixels.data());

@@ -598,37 +598,37 @@ bool FindTilePeriod(int scale, TilePeriod& period, std::string& error) {
   return false;
 }
 
-PictureScene BuildPictureScene(const PictureSpec& spec, const TilePeriod& period,
+PictureScene BuildPictureScene(const PictureRequest& request, const TilePeriod& period,
                                const SymmetryAnalysis& analysis) {
   const RenderSettings render = State.Render;
   const LatticeParams lattice = State.Lattice;
   PictureScene scene;
-  scene.scale = spec.scale;
-  scene.tiled = spec.tile;
+  scene.scale = request.scale;
+  scene.tiled = request.tile;
   scene.period = period;
-  scene.gridFactor = static_cast<float>(static_cast<double>(render.GridFactor) * spec.scale);
-  if (spec.tile) {
+  scene.gridFactor = static_cast<float>(static_cast<double>(render.GridFactor) * request.scale);
+  if (request.tile) {
     SetTileLattice(period, scene.gridFactor);
   }
   State.Render.GridFactor = scene.gridFactor;
   scene.lattice = LatticeMatrix();
   AddOperations(scene);
-  scene.width = spec.width != 0 ? spec.width
-                : spec.tile     ? period.width
-                                : (WindowMaxX + 1) * spec.scale;
-  scene.height = spec.height != 0 ? spec.height
-                 : spec.tile      ? period.height
-                                  : (WindowMaxY + 1) * spec.scale;
+  scene.width = request.width != 0 ? request.width
+                : request.tile     ? period.width
+                                   : (WindowMaxX + 1) * request.scale;
+  scene.height = request.height != 0 ? request.height
+                 : request.tile      ? period.height
+                                     : (WindowMaxY + 1) * request.scale;
   scene.grid = State.GridFlags[State.CurrentGroup] != 0;
   scene.paper = static_cast<uint8_t>(State.PaperColour & 15);
-  if (spec.fill || spec.tile) {
+  if (request.fill || request.tile) {
     const double margin = Margin(scene);
     scene.cells =
         CellsInBox(PixelsOf(scene), -margin, scene.width + margin, -margin, scene.height + margin);
   } else {
     scene.cells = CellBlock{render.CellLeft, render.CellRight, render.CellTop, render.CellBottom};
   }
-  if (spec.elements) {
+  if (request.elements) {
     FindElements(scene, analysis);
   }
   State.Render = render;

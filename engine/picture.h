@@ -17,7 +17,7 @@
 constexpr int MaxPictureScale = 64;
 constexpr int MaxPictureSide = 16384;
 
-struct PictureSpec {
+struct PictureRequest {
   int scale = 1;
   int width = 0;  // pixels; 0: the pattern window's times the scale (a tile: the tile's)
   int height = 0;
@@ -77,8 +77,8 @@ struct PictureScene {
 };
 
 // The scene of the loaded group; a tile's period as FindTilePeriod found it.
-// The analysis is used only with spec.elements.
-PictureScene BuildPictureScene(const PictureSpec& spec, const TilePeriod& period,
+// The analysis is used only with request.elements.
+PictureScene BuildPictureScene(const PictureRequest& request, const TilePeriod& period,
                                const SymmetryAnalysis& analysis);
 
 // Rows top..top + rows - 1 of the picture as colour numbers, row by row, into

@@ -121,7 +121,7 @@ struct BatchOptions {
   std::string sizeText;
   bool fill = false;
   bool tile = false;
-  PictureSpec picture;           // from the texts above
+  PictureRequest picture;        // from the texts above
   std::string databaseArgument;  // check-database's optional FILE
   std::string data;              // empty: the current directory or the user's data folder
 };
@@ -186,7 +186,7 @@ int GroupNumber(const std::string& symbol) {
 
 // The options of the commands, where each value goes (or which flag they
 // set), and which command takes it; everything else is a usage error.
-struct OptionSpec {
+struct OptionRule {
   const char* name;
   std::string BatchOptions::*value;
   bool BatchOptions::*flag;
@@ -194,7 +194,7 @@ struct OptionSpec {
   bool sheet;
   bool check;
 };
-const OptionSpec Options[] = {
+const OptionRule Options[] = {
     {"--group", &BatchOptions::group, nullptr, true, false, false},
     {"--config", &BatchOptions::config, nullptr, true, true, false},
     {"--database", &BatchOptions::database, nullptr, true, true, false},
@@ -211,12 +211,12 @@ const OptionSpec Options[] = {
     {"--data", &BatchOptions::data, nullptr, true, true, true},
 };
 
-bool TakenBy(const OptionSpec& option, const std::string& command) {
+bool TakenBy(const OptionRule& option, const std::string& command) {
   return command == "render" ? option.render : command == "sheet" ? option.sheet : option.check;
 }
 
-const OptionSpec* FindOption(const std::string& command, const std::string& name) {
-  for (const OptionSpec& option : Options) {
+const OptionRule* FindOption(const std::string& command, const std::string& name) {
+  for (const OptionRule& option : Options) {
     if (name == option.name && TakenBy(option, command)) {
       return &option;
     }
@@ -227,7 +227,7 @@ const OptionSpec* FindOption(const std::string& command, const std::string& name
 // False with a one-line reason when an option word or its value cannot be used.
 bool TakeOption(int argc, char** argv, int& i, BatchOptions& options, std::string& error) {
   const std::string argument = argv[i];
-  const OptionSpec* option = FindOption(options.command, argument);
+  const OptionRule* option = FindOption(options.command, argument);
   if (option == nullptr) {
     error = options.command + ": unknown argument \"" + argument + "\" (see ornamenta --help)";
     return false;
@@ -281,7 +281,7 @@ bool ParseWhole(const std::string& text, int low, int high, int& value) {
 // The picture options as numbers; false with a one-line reason when one is
 // out of range or they do not go together.
 bool ParsePicture(BatchOptions& options, std::string& error) {
-  PictureSpec& picture = options.picture;
+  PictureRequest& picture = options.picture;
   if (!options.scaleText.empty() &&
       !ParseWhole(options.scaleText, 1, MaxPictureScale, picture.scale)) {
     error = "--scale takes a whole number from 1 to " + std::to_string(MaxPictureScale) +
@@ -319,7 +319,7 @@ int SheetScaleLimit() { return MaxPictureSide / SheetWidth; }
 // False with a one-line reason when the picture would be larger than any
 // output may be.
 bool CheckPictureSize(const BatchOptions& options, std::string& error) {
-  const PictureSpec& picture = options.picture;
+  const PictureRequest& picture = options.picture;
   const int scale = picture.scale;
   if (options.command == "sheet" && scale > SheetScaleLimit()) {
     error = "the sheet at scale " + std::to_string(scale) + " would be " +
@@ -588,7 +588,7 @@ int WriteOrComplain(const std::vector<Output>& outputs) {
 }
 
 // Whether the PNG is a picture of its own rather than the window.
-bool OwnPicture(const PictureSpec& picture) {
+bool OwnPicture(const PictureRequest& picture) {
   return picture.scale != 1 || picture.width != 0 || picture.fill || picture.tile;
 }
 
@@ -684,7 +684,7 @@ void DrawSheetRow(const BatchOptions& options, int row, int rows, uint8_t* out) 
   const int scale = options.picture.scale;
   const int width = SheetWidth * scale;
   std::vector<uint8_t> band(static_cast<size_t>(width) * CellHeight * scale, SheetBackground);
-  PictureSpec panel = options.picture;
+  PictureRequest panel = options.picture;
   panel.width = WindowWidth * scale;
   panel.height = WindowHeight * scale;
   std::vector<uint8_t> pixels(static_cast<size_t>(panel.width) * panel.height);
