@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <thread>
 
@@ -396,13 +397,35 @@ bool WindowOrigin(const XServer& server, const std::string& id, int& left, int& 
          std::sscanf(geometry.c_str() + at, "Position: %d,%d", &left, &top) == 2;
 }
 
-class WindowTest : public ::testing::TestWithParam<int> {};
+// A test with a virtual X server of its own (skipped where Xvfb is not
+// installed) and the sandbox that the program under it runs in.
+class OnVirtualDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!OnPath("Xvfb")) {
+      GTEST_SKIP() << "Xvfb is not installed";
+    }
+    ASSERT_TRUE(OnPath("xdotool") && OnPath("xwd") && OnPath("setxkbmap"))
+        << "xdotool, xwd and setxkbmap come with Xvfb's packages";
+    server_ = std::make_unique<XServer>(box.dir);
+    ASSERT_FALSE(server_->Display().empty()) << box.Read("xvfb.log");
+  }
+  const XServer& Server() const { return *server_; }
+
+  Sandbox box;
+
+ private:
+  std::unique_ptr<XServer> server_;
+};
+
+class WindowTest : public OnVirtualDisplay, public ::testing::WithParamInterface<int> {};
+using WindowCloseTest = OnVirtualDisplay;
+using WindowSpeedTest = OnVirtualDisplay;
+using WindowSoundTest = OnVirtualDisplay;
+using WindowEndTest = OnVirtualDisplay;
+using WindowKeyboardTest = OnVirtualDisplay;
 
 TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
-  if (!OnPath("Xvfb")) {
-    GTEST_SKIP() << "Xvfb is not installed";
-  }
-  ASSERT_TRUE(OnPath("xdotool") && OnPath("xwd")) << "xdotool and xwd come with Xvfb's packages";
   const int scale = GetParam();
 
   // The same moments headless: the start screen once "Done !" has gone, the
@@ -425,9 +448,7 @@ TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
     ASSERT_NE(Differences(shots[i - 1], shots[i], {1}), 0) << "each click must show: " << names[i];
   }
 
-  Sandbox box;
-  XServer server(box.dir);
-  ASSERT_FALSE(server.Display().empty()) << box.Read("xvfb.log");
+  const XServer& server = Server();
   ProgramWindow window(server, box, scale);
   const std::string& id = window.Id();
   ASSERT_FALSE(id.empty()) << "no window appeared: " << box.Read("program.log");
@@ -505,15 +526,9 @@ INSTANTIATE_TEST_SUITE_P(Scales, WindowTest, ::testing::Values(1, 2));
 // Cells -32768..32767 both ways with the grid on: the start-up rendering
 // passes over the cells far from the window, and the window is asked to
 // close while a rendering of every cell would still be drawing the grid.
-TEST(WindowCloseTest, EndsAtOnceAfterStartingWithTheWidestCellRange) {
-  if (!OnPath("Xvfb")) {
-    GTEST_SKIP() << "Xvfb is not installed";
-  }
-  ASSERT_TRUE(OnPath("xdotool")) << "xdotool comes with Xvfb's packages";
-  Sandbox box;
+TEST_F(WindowCloseTest, EndsAtOnceAfterStartingWithTheWidestCellRange) {
   box.Write("system/tilmap.cfg", SettingsWithRange(-32768, 32767));
-  XServer server(box.dir);
-  ASSERT_FALSE(server.Display().empty()) << box.Read("xvfb.log");
+  const XServer& server = Server();
   ProgramWindow window(server, box, 1);
   ASSERT_FALSE(window.Id().empty()) << "no window appeared: " << box.Read("program.log");
   std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -524,11 +539,7 @@ TEST(WindowCloseTest, EndsAtOnceAfterStartingWithTheWidestCellRange) {
 // screen, and a look at the keyboard before each. The batch render draws them
 // in a fraction of a second; in the window a look at the keyboard must not
 // wait either, or the start takes tens of seconds instead of two.
-TEST(WindowSpeedTest, WideCellRangeIsDrawnWithoutWaitingAtEachCell) {
-  if (!OnPath("Xvfb")) {
-    GTEST_SKIP() << "Xvfb is not installed";
-  }
-  ASSERT_TRUE(OnPath("xdotool") && OnPath("xwd")) << "xdotool and xwd come with Xvfb's packages";
+TEST_F(WindowSpeedTest, WideCellRangeIsDrawnWithoutWaitingAtEachCell) {
   const std::string config = SettingsWithRange(-50, 150);
   // Headless, every look takes a virtual millisecond: the start screen once
   // "Done !" has gone is there within a virtual minute.
@@ -538,10 +549,8 @@ TEST(WindowSpeedTest, WideCellRangeIsDrawnWithoutWaitingAtEachCell) {
   ASSERT_EQ(run.status, 0) << run.output;
   const Picture start = ShotIn(reference, "start.png");
 
-  Sandbox box;
   box.Write("system/tilmap.cfg", config);
-  XServer server(box.dir);
-  ASSERT_FALSE(server.Display().empty()) << box.Read("xvfb.log");
+  const XServer& server = Server();
   const auto opened = Clock::now();
   ProgramWindow window(server, box, 1);
   ASSERT_FALSE(window.Id().empty()) << "no window appeared: " << box.Read("program.log");
@@ -555,14 +564,8 @@ TEST(WindowSpeedTest, WideCellRangeIsDrawnWithoutWaitingAtEachCell) {
 // No sound device under the virtual server and no sound system chosen: the
 // beep at the end of the start-up rendering is silent, and nothing at all is
 // reported.
-TEST(WindowSoundTest, NoSoundDeviceReportsNothing) {
-  if (!OnPath("Xvfb")) {
-    GTEST_SKIP() << "Xvfb is not installed";
-  }
-  ASSERT_TRUE(OnPath("xdotool")) << "xdotool comes with Xvfb's packages";
-  Sandbox box;
-  XServer server(box.dir);
-  ASSERT_FALSE(server.Display().empty()) << box.Read("xvfb.log");
+TEST_F(WindowSoundTest, NoSoundDeviceReportsNothing) {
+  const XServer& server = Server();
   ProgramWindow window(server, box, 1, "SDL_AUDIODRIVER=");
   ASSERT_FALSE(window.Id().empty()) << "no window appeared: " << box.Read("program.log");
   std::this_thread::sleep_for(std::chrono::seconds(4));
@@ -572,14 +575,8 @@ TEST(WindowSoundTest, NoSoundDeviceReportsNothing) {
 
 // Asked to end at any moment of the start (drawing, the second of "Done !",
 // idle), it ends at once with 0, the longest pause included.
-TEST(WindowEndTest, TerminationSignalEndsItPromptlyAtAnyMoment) {
-  if (!OnPath("Xvfb")) {
-    GTEST_SKIP() << "Xvfb is not installed";
-  }
-  ASSERT_TRUE(OnPath("xdotool")) << "xdotool comes with Xvfb's packages";
-  Sandbox box;
-  XServer server(box.dir);
-  ASSERT_FALSE(server.Display().empty()) << box.Read("xvfb.log");
+TEST_F(WindowEndTest, TerminationSignalEndsItPromptlyAtAnyMoment) {
+  const XServer& server = Server();
   double slowest = 0;
   for (const int afterMs : {0, 400, 800, 1200, 1600, 2000, 2400}) {
     ProgramWindow window(server, box, 1);
@@ -611,12 +608,7 @@ std::vector<std::string> TemporariesIn(const std::string& folder) {
 // code 21: the window shows what a script typing that code shows. Asked to
 // end while that page is being written, the program leaves no unfinished
 // copy of it behind.
-TEST(WindowKeyboardTest, SectionSignReachesTheNamePrompt) {
-  if (!OnPath("Xvfb")) {
-    GTEST_SKIP() << "Xvfb is not installed";
-  }
-  ASSERT_TRUE(OnPath("xdotool") && OnPath("xwd") && OnPath("setxkbmap"))
-      << "xdotool, xwd and setxkbmap come with Xvfb's packages";
+TEST_F(WindowKeyboardTest, SectionSignReachesTheNamePrompt) {
   // The "B/W" button asks for the name of the page.
   Sandbox reference;
   const RunResult run = RunScript(reference,
@@ -625,9 +617,7 @@ TEST(WindowKeyboardTest, SectionSignReachesTheNamePrompt) {
                                   "B\nwait 500\nshot typed.png\n");
   ASSERT_EQ(run.status, 0) << run.output;
 
-  Sandbox box;
-  XServer server(box.dir);
-  ASSERT_FALSE(server.Display().empty()) << box.Read("xvfb.log");
+  const XServer& server = Server();
   ProgramWindow window(server, box, 1);
   ASSERT_FALSE(window.Id().empty()) << "no window appeared: " << box.Read("program.log");
   ASSERT_TRUE(window.Shows(ShotIn(reference, "start.png"), {1}));
