@@ -1,15 +1,16 @@
 // Careful writes: a temporary beside the target, flushed, closed and renamed
-// over it; and the renames of several such files done all or none.
+// over it; and several such files put in place together, all or none.
 #include "platform/carefulfile.h"
 
 #include <fcntl.h>
 #include <libgen.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -21,18 +22,55 @@ namespace {
 // host's limit for one name.
 constexpr size_t MaxStemLength = 200;
 constexpr int MaxNameAttempts = 100;
+constexpr int MaxLinkHops = 40;  // the host's own limit for a chain of links
 
 unsigned NamesMade = 0;
 FileKeeper Keeper = nullptr;
 
-// The temporaries open now: a run that ends meanwhile (a closed window, a
-// termination signal during an export) removes them on its way out.
+sigset_t TerminationSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    sigaddset(&signals, signal);
+  }
+  return signals;
+}
+
+// While one lives, the termination signals wait: the list of temporaries
+// changes, and a file is made and listed, in one step as a handler sees it.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    const sigset_t signals = TerminationSignals();
+    sigprocmask(SIG_BLOCK, &signals, &previous_);
+  }
+  ~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// The temporaries open now, and the folders made for some, oldest first: a
+// run that ends meanwhile (a closed window, a termination signal) removes
+// them on its way out.
 std::vector<std::string> OpenTemporaries;
 
-void RemoveOpenTemporaries() {
-  for (const std::string& name : OpenTemporaries) {
-    unlink(name.c_str());
+// Newest first, so a folder goes after what it holds: each is a file, or
+// else a folder. Only what a signal's handler may do.
+void RemoveListed() {
+  for (size_t i = OpenTemporaries.size(); i-- > 0;) {
+    const char* name = OpenTemporaries[i].c_str();
+    if (unlink(name) != 0) {
+      rmdir(name);
+    }
   }
+}
+
+void RemoveOpenTemporaries() {
+  SignalsHeld held;
+  RemoveListed();
   OpenTemporaries.clear();
 }
 
@@ -42,21 +80,36 @@ void NoteOpened(const std::string& temporary) {
     AddExitStep(RemoveOpenTemporaries);
     stepAdded = true;
   }
+  SignalsHeld held;
   OpenTemporaries.push_back(temporary);
 }
 
 void NoteClosed(const std::string& temporary) {
+  SignalsHeld held;
   OpenTemporaries.erase(std::remove(OpenTemporaries.begin(), OpenTemporaries.end(), temporary),
                         OpenTemporaries.end());
 }
 
-// target's name with a tag, the process and a count appended, in its folder:
+// The handler of RemoveTemporariesOnTerminationSignals.
+void RemoveAndEnd(int signal) {
+  RemoveListed();
+  // Taken off as it ran, the handler is not there for the signal raised
+  // again: it ends the program once this returns.
+  raise(signal);
+}
+
+// The folder part of a path with its final '/', empty for a bare name.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// target's name with the process and a count appended, in its folder:
 // "PS/X.PS" -> "PS/X.PS.tmp123-0".
-std::string NameBeside(const std::string& target, const char* tag) {
-  const size_t slash = target.find_last_of('/');
-  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-  return target.substr(0, nameStart) + target.substr(nameStart, MaxStemLength) + "." + tag +
-         std::to_string(getpid()) + "-" + std::to_string(NamesMade++);
+std::string NameBeside(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  return folder + target.substr(folder.size(), MaxStemLength) + ".tmp" + std::to_string(getpid()) +
+         "-" + std::to_string(NamesMade++);
 }
 
 // The rename is on the disk only once the target's folder is: a failure here
@@ -69,49 +122,96 @@ void SyncFolderOf(std::string path) {
   }
 }
 
-// A link leads to the file it names; a link to nothing, or a target that is
-// no regular file, is written in place. False with the error when the target
-// may not be written at all.
-// mode: the permission bits of the file replaced, -1 for a new one.
-bool ChooseTarget(const std::string& target, CarefulFile& file, bool& inPlace, int& mode,
-                  int& hostError) {
-  file.target = target;
-  struct stat info;
-  if (lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    char* resolved = realpath(target.c_str(), nullptr);
-    if (resolved == nullptr) {
-      inPlace = true;
-      return true;
+// Where the links at path lead: the first name in the chain that is no link,
+// whether anything is there or not.
+bool FollowLinks(const std::string& path, std::string& destination, int& hostError) {
+  destination = path;
+  for (int hop = 0; hop <= MaxLinkHops; ++hop) {
+    char link[PATH_MAX];
+    const ssize_t length = readlink(destination.c_str(), link, sizeof link);
+    if (length < 0) {
+      return true;  // no link there, or nothing: the steps that follow tell which
     }
-    file.target = resolved;
-    std::free(resolved);
+    if (static_cast<size_t>(length) == sizeof link) {
+      hostError = ENAMETOOLONG;
+      return false;
+    }
+    const std::string next(link, static_cast<size_t>(length));
+    destination = next[0] == '/' ? next : FolderOf(destination) + next;
   }
-  if (stat(file.target.c_str(), &info) != 0) {
+  hostError = ELOOP;
+  return false;
+}
+
+// Whether a file may take target's place: there is none, or a regular file
+// this user may write (mode: its permission bits, else -1). A folder there is
+// refused with EISDIR, anything else with EPERM; a link is not followed.
+bool CheckReplaceable(const std::string& target, int& mode, int& hostError) {
+  mode = -1;
+  struct stat info;
+  if (lstat(target.c_str(), &info) != 0) {
     hostError = errno;
     return hostError == ENOENT;  // a new file; its folder is looked at when the temporary is made
   }
-  inPlace = !S_ISREG(info.st_mode);
-  mode = static_cast<int>(info.st_mode & 07777);
+  if (!S_ISREG(info.st_mode)) {
+    hostError = S_ISDIR(info.st_mode) ? EISDIR : EPERM;
+    return false;
+  }
   // The rename could replace a file that may not be written; it must not.
-  if (!inPlace && access(file.target.c_str(), W_OK) != 0) {
+  if (access(target.c_str(), W_OK) != 0) {
     hostError = errno;
     return false;
   }
+  mode = static_cast<int>(info.st_mode & 07777);
   return true;
 }
 
-bool OpenTemporary(CarefulFile& file, int mode, int& hostError) {
-  int attempts = 0;
-  do {
-    file.temporary = NameBeside(file.target, "tmp");
-    file.fd = open(file.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  } while (file.fd < 0 && errno == EEXIST && ++attempts < MaxNameAttempts);
-  if (file.fd < 0) {
-    hostError = errno;
-    file.temporary.clear();
+// The file to replace, or inPlace when anything but a regular file is there.
+// False with the error when the target may not be written at all.
+bool ChooseTarget(const std::string& target, Links links, CarefulFile& file, bool& inPlace,
+                  int& mode, int& hostError) {
+  file.target = target;
+  if (links == Links::Follow && !FollowLinks(target, file.target, hostError)) {
     return false;
   }
-  NoteOpened(file.temporary);
+  struct stat info;
+  inPlace = lstat(file.target.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+  if (inPlace && links == Links::Refuse) {
+    hostError = EPERM;
+    return false;
+  }
+  return inPlace || CheckReplaceable(file.target, mode, hostError);
+}
+
+// Opened without waiting: a pipe that nobody reads refuses at once (ENXIO)
+// instead of holding the open until a reader comes; then written as usual.
+bool OpenInPlace(CarefulFile& file, int& hostError) {
+  file.fd = open(file.target.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (file.fd < 0) {
+    hostError = errno;
+    return false;
+  }
+  fcntl(file.fd, F_SETFL, fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
+  return true;
+}
+
+// A fresh name, never a link that is there: O_EXCL takes only a name that is free.
+bool OpenTemporary(CarefulFile& file, int mode, int& hostError) {
+  int attempts = 0;
+  {
+    SignalsHeld held;
+    do {
+      file.temporary = NameBeside(file.target);
+      file.fd =
+          open(file.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    } while (file.fd < 0 && errno == EEXIST && ++attempts < MaxNameAttempts);
+    if (file.fd < 0) {
+      hostError = errno;
+      file.temporary.clear();
+      return false;
+    }
+    NoteOpened(file.temporary);
+  }
   // The replacement keeps the permissions the older file had.
   if (mode >= 0 && fchmod(file.fd, static_cast<mode_t>(mode)) != 0) {
     hostError = errno;
@@ -121,63 +221,50 @@ bool OpenTemporary(CarefulFile& file, int mode, int& hostError) {
   return true;
 }
 
-void RemoveTemporaries(const std::vector<Replacement>& replacements) {
-  for (const Replacement& replacement : replacements) {
-    unlink(replacement.temporary.c_str());
+// A finished temporary is there, a regular file, and takes the permission
+// bits of the file it replaces (mode, or -1 for a new one).
+bool CheckTemporary(const std::string& temporary, int mode, int& hostError) {
+  const int fd = open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    hostError = errno;
+    return false;
   }
-}
-
-// A target that is or leads to anything but a regular file is left alone: a
-// rename would put a file in place of a folder or a device.
-bool Replaceable(const std::string& target, int& hostError) {
   struct stat info;
-  if (stat(target.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
-    return true;
+  bool fit = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  hostError = fit ? 0 : EPERM;
+  if (fit && mode >= 0 && fchmod(fd, static_cast<mode_t>(mode)) != 0) {
+    fit = false;
+    hostError = errno;
   }
-  hostError = S_ISDIR(info.st_mode) ? EISDIR : EPERM;
-  return false;
+  close(fd);
+  return fit;
 }
 
-// Undoes the renames up to the one at index at, which failed: each older
-// target comes back from aside, and a new one that had none is removed.
-bool PutBack(const std::vector<Replacement>& replacements, const std::vector<std::string>& aside,
-             size_t at, size_t& failed) {
-  for (size_t i = at + 1; i-- > 0;) {
-    const std::string& target = replacements[i].target;
-    if (!aside[i].empty()) {
-      rename(aside[i].c_str(), target.c_str());
-    } else if (i < at) {
-      unlink(target.c_str());
-    }
+void AbandonAll(const std::vector<Replacement>& replacements) {
+  for (const Replacement& replacement : replacements) {
+    AbandonReplacement(replacement);
   }
-  RemoveTemporaries(replacements);
-  failed = at;
-  return false;
 }
 
 }  // namespace
 
-bool BeginCarefulFile(const std::string& target, CarefulFile& file, int& hostError) {
+bool BeginCarefulFile(const std::string& target, CarefulFile& file, int& hostError, Links links) {
   file = CarefulFile{};
   bool inPlace = false;
   int mode = -1;
-  if (!ChooseTarget(target, file, inPlace, mode, hostError)) {
+  if (!ChooseTarget(target, links, file, inPlace, mode, hostError)) {
     return false;
   }
-  if (!inPlace) {
-    return OpenTemporary(file, mode, hostError);
-  }
-  file.fd = open(file.target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (file.fd < 0) {
-    hostError = errno;
-    return false;
-  }
-  return true;
+  return inPlace ? OpenInPlace(file, hostError) : OpenTemporary(file, mode, hostError);
 }
 
 bool WriteAllBytes(int fd, const char* data, size_t size, int& hostError) {
   size_t done = 0;
   while (done < size) {
+    if (TerminationRequested()) {
+      hostError = EINTR;
+      return false;
+    }
     const ssize_t put = write(fd, data + done, size - done);
     if (put < 0 && errno == EINTR) {
       continue;
@@ -202,7 +289,6 @@ bool FinishCarefulFile(CarefulFile& file, int& hostError) {
   if (file.temporary.empty()) {
     return done;
   }
-  NoteClosed(file.temporary);
   if (done && Keeper != nullptr) {
     done = Keeper(file.temporary, file.target, hostError);
   }
@@ -212,10 +298,12 @@ bool FinishCarefulFile(CarefulFile& file, int& hostError) {
   }
   if (!done) {
     unlink(file.temporary.c_str());
-    return false;
   }
-  SyncFolderOf(file.target);
-  return true;
+  NoteClosed(file.temporary);
+  if (done) {
+    SyncFolderOf(file.target);
+  }
+  return done;
 }
 
 void SetFileKeeper(FileKeeper keeper) { Keeper = keeper; }
@@ -226,8 +314,8 @@ void AbandonCarefulFile(CarefulFile& file) {
     file.fd = -1;
   }
   if (!file.temporary.empty()) {
-    NoteClosed(file.temporary);
     unlink(file.temporary.c_str());
+    NoteClosed(file.temporary);
     file.temporary.clear();
   }
 }
@@ -250,35 +338,71 @@ bool WriteFileCarefully(const std::string& target, const std::string& bytes, std
   return true;
 }
 
-bool ReplaceTogether(const std::vector<Replacement>& replacements, size_t& failed, int& hostError) {
-  for (size_t i = 0; i < replacements.size(); ++i) {
-    if (!Replaceable(replacements[i].target, hostError)) {
-      RemoveTemporaries(replacements);
-      failed = i;
-      return false;
-    }
+bool BeginReplacement(const std::string& target, Replacement& replacement, int& hostError) {
+  replacement = Replacement{};
+  int mode = -1;
+  if (!FollowLinks(target, replacement.target, hostError) ||
+      !CheckReplaceable(replacement.target, mode, hostError)) {
+    return false;
   }
-  std::vector<std::string> aside(replacements.size());  // where an older target waits
-  for (size_t i = 0; i < replacements.size(); ++i) {
-    const Replacement& replacement = replacements[i];
-    struct stat info;
-    if (lstat(replacement.target.c_str(), &info) == 0) {
-      const std::string name = NameBeside(replacement.target, "old");
-      if (rename(replacement.target.c_str(), name.c_str()) != 0) {
-        hostError = errno;
-        return PutBack(replacements, aside, i, failed);
-      }
-      aside[i] = name;
-    }
-    if (rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) {
-      hostError = errno;
-      return PutBack(replacements, aside, i, failed);
-    }
+  // Made with only this user's rights (mkdtemp): nobody else can put anything in it.
+  std::string folder = FolderOf(replacement.target) + ".ornamenta-XXXXXX";
+  SignalsHeld held;
+  if (mkdtemp(&folder[0]) == nullptr) {
+    hostError = errno;
+    return false;
   }
-  for (const std::string& name : aside) {
-    if (!name.empty()) {
-      unlink(name.c_str());
-    }
-  }
+  NoteOpened(folder);
+  replacement.folder = folder;
+  replacement.temporary =
+      folder + "/" + replacement.target.substr(FolderOf(replacement.target).size());
+  NoteOpened(replacement.temporary);
   return true;
+}
+
+void AbandonReplacement(const Replacement& replacement) {
+  SignalsHeld held;
+  unlink(replacement.temporary.c_str());
+  NoteClosed(replacement.temporary);
+  if (!replacement.folder.empty()) {
+    rmdir(replacement.folder.c_str());
+    NoteClosed(replacement.folder);
+  }
+}
+
+bool ReplaceTogether(const std::vector<Replacement>& replacements, size_t& failed, int& hostError) {
+  const auto fail = [&](size_t at) {
+    failed = at;
+    AbandonAll(replacements);
+    return false;
+  };
+  for (size_t i = 0; i < replacements.size(); ++i) {
+    int mode = -1;
+    if (!CheckReplaceable(replacements[i].target, mode, hostError) ||
+        !CheckTemporary(replacements[i].temporary, mode, hostError)) {
+      return fail(i);
+    }
+  }
+  for (size_t i = 0; i < replacements.size(); ++i) {
+    if (rename(replacements[i].temporary.c_str(), replacements[i].target.c_str()) != 0) {
+      hostError = errno;
+      return fail(i);
+    }
+  }
+  for (const Replacement& replacement : replacements) {
+    SyncFolderOf(replacement.target);
+  }
+  AbandonAll(replacements);  // the temporaries are in place: only their emptied folders are left
+  return true;
+}
+
+void RemoveTemporariesOnTerminationSignals() {
+  struct sigaction action {};
+  action.sa_handler = RemoveAndEnd;
+  // The others wait while it runs; it is taken off as it runs.
+  action.sa_mask = TerminationSignals();
+  action.sa_flags = SA_RESETHAND;
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    sigaction(signal, &action, nullptr);
+  }
 }

@@ -122,6 +122,7 @@ int DosErrorOf(int hostError, FileStep step, const std::string& hostPath) {
 }
 
 const std::string NotRegular = "not a regular file";
+const std::string Link = "a link";
 const std::string TooLarge = "larger than " + std::to_string(MaxFileBytes >> 20) + " MB";
 
 // Why an open file is not read at all: what is not a regular file may never
@@ -421,11 +422,22 @@ bool ReadWholeFile(const std::string& dosPath, std::string& bytes) {
   return ReadWholeFile(dosPath, bytes, error);
 }
 
-bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& error) {
-  const std::string hostPath = HostPath(dosPath);
+namespace {
+
+// Why a name is not one of the program's own files: what is there is a link
+// or not a regular file. Empty when nothing or a regular file is there.
+std::string OwnFileRefusal(const std::string& hostPath) {
+  struct stat info;
+  if (lstat(hostPath.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+    return "";
+  }
+  return S_ISLNK(info.st_mode) ? Link : NotRegular;
+}
+
+bool WriteHostFile(const std::string& hostPath, const std::string& bytes, int& error, Links links) {
   CarefulFile file;
   int hostError = 0;
-  if (!BeginCarefulFile(hostPath, file, hostError)) {
+  if (!BeginCarefulFile(hostPath, file, hostError, links)) {
     error = DosErrorOf(hostError, FileStep::Open, hostPath);
     return false;
   }
@@ -435,6 +447,31 @@ bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& e
   }
   error = 0;
   return true;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& error) {
+  return WriteHostFile(HostPath(dosPath), bytes, error, Links::Follow);
+}
+
+bool WriteOwnFile(const std::string& dosPath, const std::string& bytes, int& error,
+                  std::string& refusal) {
+  const std::string hostPath = HostPath(dosPath);
+  refusal = OwnFileRefusal(hostPath);
+  if (!refusal.empty()) {
+    error = DosAccessDenied;
+    return false;
+  }
+  return WriteHostFile(hostPath, bytes, error, Links::Refuse);
+}
+
+bool EraseOwnFile(const std::string& dosPath, int& error) {
+  if (!OwnFileRefusal(HostPath(dosPath)).empty()) {
+    error = DosAccessDenied;
+    return false;
+  }
+  return EraseFile(dosPath, error);
 }
 
 int DosCreateErrorOf(int hostError) {
@@ -496,8 +533,9 @@ void CatchTerminationSignals() {
   struct sigaction action {};
   action.sa_handler = NoteTermination;
   sigemptyset(&action.sa_mask);
-  // The handler is taken off as it runs: a second signal is not caught.
-  action.sa_flags = SA_RESETHAND | SA_RESTART;
+  // The handler is taken off as it runs: a second signal is not caught. No
+  // SA_RESTART: a call that waits returns, and the writer sees the request.
+  action.sa_flags = SA_RESETHAND;
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     sigaction(signal, &action, nullptr);
   }
@@ -510,3 +548,5 @@ bool TakeTerminationRequest() {
   TerminationAsked = 0;
   return true;
 }
+
+bool TerminationRequested() { return TerminationAsked != 0; }

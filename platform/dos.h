@@ -87,6 +87,14 @@ bool ReadHostFile(const std::string& hostPath, std::string& bytes, int& error,
                   std::string& refusal);
 bool WriteWholeFile(const std::string& dosPath, const std::string& bytes, int& error);
 bool EraseFile(const std::string& dosPath, int& error);
+// A file of the program's own (the screen swap files), written the careful
+// way too but never through a link: a link, or anything else but a regular
+// file, at its name is refused without waiting on it (code DosAccessDenied,
+// the reason in words in refusal, else empty) and left as it is. Erasing
+// leaves such a name alone likewise.
+bool WriteOwnFile(const std::string& dosPath, const std::string& bytes, int& error,
+                  std::string& refusal);
+bool EraseOwnFile(const std::string& dosPath, int& error);
 // The code above for a file that could not be made (a host errno value):
 // as for opening, but a missing name means a missing folder (DosPathNotFound).
 int DosCreateErrorOf(int hostError);
@@ -109,7 +117,9 @@ void AddExitStep(void (*step)());
 [[noreturn]] void ExitProgram(int status);
 // Once caught, a termination signal (SIGTERM, SIGINT, SIGHUP) only notes that
 // the end was asked for; the console's next poll takes the request and ends
-// the run through ExitProgram(0), as a closed window does. A second signal
-// before then ends the program at once.
+// the run through ExitProgram(0), as a closed window does. A system call that
+// waits (a write to a pipe nobody reads) is not taken up again after the
+// signal. A second signal before then ends the program at once.
 void CatchTerminationSignals();
 bool TakeTerminationRequest();  // true once for each request
+bool TerminationRequested();    // whether one waits to be taken, leaving it there

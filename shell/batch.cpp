@@ -408,32 +408,38 @@ struct Output {
   std::function<bool(const std::string& path, std::string& error)> write;
 };
 
-// Every output is written under a temporary name beside it, and only when all
-// are written do they take the places of their paths, together (see
-// ReplaceTogether), so that a command that fails leaves none of its outputs
-// behind and every file that was at their paths as it was. The temporary is
-// named after the output's path as the program looks paths up (directories
-// without regard to case), since the PostScript writer looks its path up that
-// way: the file it creates is then the one that is renamed or removed. False
-// with the failed path and reason.
+// Removes the temporaries of every output; false with the path that failed and why.
+bool GiveUp(const std::vector<Replacement>& replacements, const std::string& path,
+            const std::string& reason, std::string& failed, std::string& error) {
+  for (const Replacement& replacement : replacements) {
+    AbandonReplacement(replacement);
+  }
+  failed = path;
+  error = reason;
+  return false;
+}
+
+// Every output is written whole to a temporary of its own (see
+// BeginReplacement), and only when all are written do they take the places of
+// their paths, together (see ReplaceTogether), so that a command that fails
+// leaves none of its outputs behind and every file that was at their paths as
+// it was. Every path is checked before any output is written. False with the
+// failed path and reason.
 bool WriteOutputs(const std::vector<Output>& outputs, std::string& failed, std::string& error) {
-  std::vector<Replacement> replacements;
+  std::vector<Replacement> replacements(outputs.size());
+  int hostError = 0;
   for (size_t i = 0; i < outputs.size(); ++i) {
-    replacements.push_back(
-        {HostPath(outputs[i].path) + ".part" + std::to_string(getpid()) + "-" + std::to_string(i),
-         outputs[i].path});
+    if (!BeginReplacement(outputs[i].path, replacements[i], hostError)) {
+      return GiveUp(replacements, outputs[i].path, std::strerror(hostError), failed, error);
+    }
   }
   for (size_t i = 0; i < outputs.size(); ++i) {
-    if (!outputs[i].write(replacements[i].temporary, error)) {
-      failed = outputs[i].path;
-      for (const Replacement& replacement : replacements) {
-        std::remove(replacement.temporary.c_str());
-      }
-      return false;
+    std::string reason;
+    if (!outputs[i].write(replacements[i].temporary, reason)) {
+      return GiveUp(replacements, outputs[i].path, reason, failed, error);
     }
   }
   size_t at = 0;
-  int hostError = 0;
   if (!ReplaceTogether(replacements, at, hostError)) {
     failed = outputs[at].path;
     error = std::strerror(hostError);

@@ -1,10 +1,12 @@
 // The entry of ornamenta: reads the command line, installs the window or the
 // headless host, and runs the program.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
 
+#include "platform/carefulfile.h"
 #include "platform/dos.h"
 #include "platform/host.h"
 #include "platform/host_internal.h"
@@ -124,7 +126,14 @@ void FeedScript(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit (ulimit -f) then fails a write with EFBIG, as a full
+  // disk does, and the writer cleans up and says so, instead of the limit's
+  // signal ending the program on the spot.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc > 1 && IsBatchCommand(argv[1])) {
+    // No poll of the console takes a termination request here: a signal ends
+    // the command at once, its temporaries removed.
+    RemoveTemporariesOnTerminationSignals();
     ExitProgram(RunBatchCommand(argc, argv));
   }
   Options options;

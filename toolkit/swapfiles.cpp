@@ -3,12 +3,14 @@
 // block), and puts it back when it closes. A copy of every band is also kept
 // in memory, so a file that cannot be written, or is gone or damaged when it is
 // read back, never loses the screen: that band comes back from memory. A run
-// that ends while a view is open removes its files on the way out.
+// that ends while a view is open removes its files on the way out. The files
+// are the program's own: a link at their names is never followed.
 
 #include "toolkit/swapfiles.h"
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -47,11 +49,18 @@ void GrabBand(int x1, int y1, int x2, int y2, ImageBuffer& buffer) {
   GetImage(x1, y1, x2, y2, buffer.block.data());
 }
 
-// A failed write is not an error here: the band's copy in memory stands in for the file.
+// A failed write is not an error here: the band's copy in memory stands in
+// for the file. Only what is at the name in place of the program's own file
+// (a link planted to have another file overwritten, a pipe) is reported.
 bool WriteBandFile(const std::string& name, ImageBuffer& buffer) {
   int error = 0;
+  std::string refusal;
   const bool written =
-      WriteWholeFile(name, std::string(buffer.block.begin(), buffer.block.end()), error);
+      WriteOwnFile(name, std::string(buffer.block.begin(), buffer.block.end()), error, refusal);
+  if (!refusal.empty()) {
+    std::fprintf(stderr, "ornamenta: cannot write %s (%s); the screen is kept in memory\n",
+                 name.c_str(), refusal.c_str());
+  }
   FreeBand(buffer);
   return written;
 }
@@ -142,7 +151,9 @@ void DeleteScreenFiles(const std::string& base) {
   SwapFileNames(base, names[0], names[1], names[2]);
   for (const std::string& name : names) {
     int error = 0;
-    EraseFile(name, error);  // a file that was never written is simply not there
+    // A file that was never written is simply not there; a link or the like
+    // at its name is not the program's to remove.
+    EraseOwnFile(name, error);
   }
   KeptBands.erase(base);
 }

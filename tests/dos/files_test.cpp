@@ -1,10 +1,13 @@
 // DOS paths on a case-sensitive host, whole files with their error codes and
 // their careful replacement, and the directory search with its attribute mask.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -14,6 +17,29 @@
 #include "platform/carefulfile.h"
 #include "platform/dos.h"
 #include "scenario.h"
+
+// Faults at chosen moments: the process is killed just before the rename of
+// that number (counted from 1) is made, as a SIGKILL or a power cut could
+// strike; every folder synced after a rename is noted.
+int RenameToKillAt = 0;  // 0: none
+int RenamesMade = 0;
+bool FolderSyncedSinceRename = false;
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+  if (++RenamesMade == RenameToKillAt) {
+    raise(SIGKILL);
+  }
+  FolderSyncedSinceRename = false;
+  return renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
+
+extern "C" int fsync(int fd) {
+  struct stat info;
+  if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    FolderSyncedSinceRename = true;
+  }
+  return fdatasync(fd);
+}
 
 namespace {
 
@@ -266,21 +292,21 @@ TEST(ReplaceTogether, EveryTargetIsReplacedOrNone) {
   const Case cases[] = {
       {"an older and a new file",
        {{"a", "older a"}, {"a.t", "newer a"}, {"b.t", "newer b"}},
-       {{"a.t", "a"}, {"b.t", "b"}},
+       {{"a.t", "a", ""}, {"b.t", "b", ""}},
        true,
        0,
        0,
        "a=newer a b=newer b"},
       {"a folder among the targets",
        {{"a", "older a"}, {"a.t", "newer a"}, {"d/", ""}, {"d.t", "newer d"}},
-       {{"a.t", "a"}, {"d.t", "d"}},
+       {{"a.t", "a", ""}, {"d.t", "d", ""}},
        false,
        1,
        EISDIR,
        "a=older a d/"},
-      {"a rename that fails after others were done",
+      {"a temporary that is missing",
        {{"n.t", "newer n"}, {"a", "older a"}, {"a.t", "newer a"}},
-       {{"n.t", "n"}, {"a.t", "a"}, {"gone.t", "g"}},
+       {{"n.t", "n", ""}, {"a.t", "a", ""}, {"gone.t", "g", ""}},
        false,
        2,
        ENOENT,
@@ -304,6 +330,38 @@ TEST(ReplaceTogether, EveryTargetIsReplacedOrNone) {
       EXPECT_EQ(hostError, c.hostError);
     }
     EXPECT_EQ(Listing(), c.after);
+  }
+}
+
+// Each target is replaced by one rename of its new file, so that a kill at
+// any moment leaves every target whole, the older file or the new one; and
+// the folder is synced after the last rename, which then is on the disk.
+TEST(ReplaceTogether, AKillAtAnyMomentLeavesEveryTargetWhole) {
+  for (int killAt = 1; killAt <= 5; ++killAt) {
+    SCOPED_TRACE("killed at rename " + std::to_string(killAt));
+    CurrentSandbox dir;
+    for (const char* name : {"a", "b"}) {
+      dir.Write(name, std::string("older ") + name);
+      dir.Write(name + std::string(".t"), std::string("newer ") + name);
+    }
+    const RunResult run = RunInChild([killAt] {
+      RenameToKillAt = killAt;
+      RenamesMade = 0;
+      size_t failed = 0;
+      int hostError = 0;
+      const bool replaced =
+          ReplaceTogether({{"a.t", "a", ""}, {"b.t", "b", ""}}, failed, hostError);
+      std::printf("%d %d", replaced, FolderSyncedSinceRename);
+    });
+    for (const char* name : {"a", "b"}) {
+      const std::string bytes = dir.Read(name);
+      EXPECT_TRUE(bytes == std::string("older ") + name || bytes == std::string("newer ") + name)
+          << name << ": \"" << bytes << "\"";
+    }
+    if (run.status == 0) {
+      EXPECT_EQ(run.output, "1 1");
+      EXPECT_EQ(Listing(), "a=newer a b=newer b");
+    }
   }
 }
 

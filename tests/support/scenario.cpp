@@ -2,10 +2,14 @@
 // binary or of code in a child process, and script lines.
 #include "scenario.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,6 +98,10 @@ bool Sandbox::Exists(const std::string& relative) const {
 }
 
 void Sandbox::MakeDir(const std::string& relative) const { fs::create_directories(Path(relative)); }
+
+std::string Sandbox::Names() const {
+  return RunCommand("cd " + Quoted(dir) + " && find . | LC_ALL=C sort").output;
+}
 
 std::string FileBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -214,6 +222,63 @@ RunResult RunInChild(const std::function<void()>& body) {
     result.status = WEXITSTATUS(status);
   }
   return result;
+}
+
+pid_t StartProgram(const Sandbox& box, const std::vector<std::string>& arguments,
+                   const std::function<void(pid_t)>& prepare) {
+  std::vector<std::string> words = {ORN_BINARY};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(&word[0]);
+  }
+  argv.push_back(nullptr);
+  int go[2];
+  if (pipe(go) != 0) {
+    return -1;
+  }
+  std::fflush(stdout);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(go[1]);
+    char byte;
+    // Held until the test has prepared what depends on the process number.
+    while (read(go[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    dup2(quiet, STDERR_FILENO);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      std::signal(signal, SIG_DFL);
+    }
+    if (chdir(box.dir.c_str()) == 0) {
+      execv(argv[0], argv.data());
+    }
+    _exit(127);
+  }
+  close(go[0]);
+  if (pid > 0 && prepare) {
+    prepare(pid);
+  }
+  close(go[1]);  // the end of the pipe lets the child go on
+  return pid;
+}
+
+int WaitForEnd(pid_t pid, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    usleep(20000);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::string Click(int x, int y, const std::string& button) {

@@ -5,9 +5,11 @@
 // binary need no library of the program at all.
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // A fresh temporary folder, removed with everything in it by the destructor,
 // whatever permissions a test left on the folders inside. With ShippedData it
@@ -25,6 +27,8 @@ struct Sandbox {
   std::string Read(const std::string& relative) const;
   bool Exists(const std::string& relative) const;
   void MakeDir(const std::string& relative) const;
+  // Every name in it, the folders' and hidden ones too, sorted, one a line.
+  std::string Names() const;
 };
 
 // A sandbox that is the current folder while it lives, for code whose paths
@@ -75,6 +79,18 @@ RunResult RunScript(const Sandbox& box, const std::string& script,
 // child is killed after a few seconds and held to 512 MB of address space, so
 // that a body that would hang or grow without end fails instead.
 RunResult RunInChild(const std::function<void()>& body);
+
+// Starts `ornamenta <arguments>` in the sandbox as a child process, its
+// output thrown away and the termination signals at their defaults, and
+// returns its process number. The program starts only once prepare, given
+// that number, has returned: a test can lay out what depends on it.
+pid_t StartProgram(const Sandbox& box, const std::vector<std::string>& arguments,
+                   const std::function<void(pid_t)>& prepare = nullptr);
+
+// Waits at most the given time for a started program to end: its status as
+// RunResult has it (128 + signal when killed); -1 when it was still running,
+// and is then killed.
+int WaitForEnd(pid_t pid, int seconds);
 
 // The script lines of a click as a hand makes it: the button held for a tenth
 // of a second, so that every poll loop sees it down.

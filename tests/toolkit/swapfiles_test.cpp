@@ -140,6 +140,38 @@ TEST_F(SwapFilesTest, ScreenComesBackFromMemoryWhenAFileFails) {
   }
 }
 
+// A link at a swap file's name (planted to make the program overwrite the
+// file it leads to) or a pipe there is never written through, waited on or
+// removed: one line says so, and the screen comes back from memory.
+TEST_F(SwapFilesTest, ALinkOrPipeAtASwapFilesNameIsLeftAlone) {
+  std::ofstream(dir.Path("precious")) << "the user's own file";
+  for (const char* base : {"v", "vv"}) {
+    for (const char* band : {"_1", "_2", "_3"}) {
+      for (const bool pipe : {false, true}) {
+        const std::string name = std::string(base) + band;
+        SCOPED_TRACE(name + (pipe ? " (a pipe)" : " (a link)"));
+        ASSERT_EQ(pipe ? mkfifo(name.c_str(), 0644) : symlink("precious", name.c_str()), 0);
+        PaintBusyScreen();
+        const std::vector<uint8_t> before = Screen();
+        testing::internal::CaptureStderr();
+        SaveScreenToFiles(base);
+        ClearViewport();
+        RestoreScreenFromFiles(base);
+        DeleteScreenFiles(base);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "ornamenta: cannot write " + name +
+                      (pipe ? " (not a regular file)" : " (a link)") +
+                      "; the screen is kept in memory\n");
+        EXPECT_TRUE(SameScreen(Screen(), before));
+        EXPECT_TRUE(FileBytes(dir.Path("precious")) == "the user's own file") << "overwritten";
+        const fs::file_status status = fs::symlink_status(dir.Path(name));
+        EXPECT_EQ(status.type(), pipe ? fs::file_type::fifo : fs::file_type::symlink);
+        fs::remove(dir.Path(name));
+      }
+    }
+  }
+}
+
 // Runs the check as it is, or, when the test runs as root (which writes
 // anywhere), in a child process as an unprivileged user.
 bool AsUnprivilegedUser(const std::function<bool()>& check) {
