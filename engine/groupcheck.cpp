@@ -43,6 +43,8 @@ bool NearInteger(Real value) { return Near(value, std::round(value)); }
 bool SameMatrix(const Matrix& m, const Matrix& n) {
   return Near(m.a, n.a) && Near(m.b, n.b) && Near(m.c, n.c) && Near(m.d, n.d);
 }
+// In cell coordinates: so the group does not depend on the cell's size.
+bool IsZero(Vector v) { return Near(v.x, 0) && Near(v.y, 0); }
 // Equal modulo whole cells.
 bool SameTranslation(Vector t, Vector u) {
   return NearInteger(t.x - u.x) && NearInteger(t.y - u.y);
@@ -201,7 +203,7 @@ Reflection Classify(const Analysis& an, const Matrix& n) {
   for (const Vector& u : ShortTranslations(an)) {
     const Vector image = Apply(n, u);
     const Real length2 = Length2(an, u);
-    if (Near(image.x, u.x) && Near(image.y, u.y) && length2 > Tolerance &&
+    if (Near(image.x, u.x) && Near(image.y, u.y) && !IsZero(u) &&
         (r.period2 == 0 || length2 < r.period2)) {
       r.period2 = length2;
       period = u;
@@ -236,7 +238,7 @@ std::string Identify(const Analysis& an) {
   Real shortest2 = 0;
   for (const Vector& u : ShortTranslations(an)) {
     const Real length2 = Length2(an, u);
-    if (length2 > Tolerance && (shortest2 == 0 || length2 < shortest2)) {
+    if (!IsZero(u) && (shortest2 == 0 || length2 < shortest2)) {
       shortest2 = length2;
     }
   }
