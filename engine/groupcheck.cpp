@@ -51,10 +51,11 @@ bool SameTranslation(Vector t, Vector u) {
 }
 Real Fraction(Real value) { return value - std::floor(value); }
 
-// One operation in lattice coordinates: x -> n x + t.
+// One operation in lattice coordinates: x -> n x + t; its number in the entry.
 struct CellOp {
   Matrix n;
   Vector t;
+  int number = 0;
 };
 
 struct Analysis {
@@ -112,23 +113,32 @@ bool CheckEachOp(Analysis& an, GroupCheckReport& report) {
       good = false;
     }
     an.ops.push_back(CellOp{
-        {std::round(op.n.a), std::round(op.n.b), std::round(op.n.c), std::round(op.n.d)}, op.t});
+        {std::round(op.n.a), std::round(op.n.b), std::round(op.n.c), std::round(op.n.d)}, op.t, k});
   }
   return good;
 }
 
-void CheckIdentityAndRepeats(const Analysis& an, GroupCheckReport& report) {
+void CheckIdentity(const Analysis& an, GroupCheckReport& report) {
   if (FindOp(an.ops, Matrix{1, 0, 0, 1}, Vector{0, 0}) < 0) {
     report.faults.push_back("the identity is missing");
   }
-  for (size_t k = 0; k < an.ops.size(); ++k) {
-    for (size_t l = k + 1; l < an.ops.size(); ++l) {
-      if (SameMatrix(an.ops[k].n, an.ops[l].n) && SameTranslation(an.ops[k].t, an.ops[l].t)) {
-        report.faults.push_back(OpName(static_cast<int>(l) + 1) + " repeats " +
-                                OpName(static_cast<int>(k) + 1) + " modulo whole cells");
-      }
+}
+
+// Leaves each operation that repeats an earlier one modulo whole cells out of
+// the analysis, naming it: the others still form a group.
+void DropRepeats(Analysis& an, GroupCheckReport& report) {
+  std::vector<CellOp> distinct;
+  for (const CellOp& op : an.ops) {
+    const int first = FindOp(distinct, op.n, op.t);
+    if (first < 0) {
+      distinct.push_back(op);
+    } else {
+      report.repeats.push_back(OpName(op.number) + " repeats " + OpName(distinct[first].number) +
+                               " modulo whole cells");
+      report.faults.push_back(report.repeats.back());
     }
   }
+  an.ops = distinct;
 }
 
 bool CheckClosure(const Analysis& an, GroupCheckReport& report) {
@@ -140,7 +150,7 @@ bool CheckClosure(const Analysis& an, GroupCheckReport& report) {
       const Vector t = Add(Apply(an.ops[k].n, an.ops[l].t), an.ops[k].t);
       if (FindOp(an.ops, n, t) < 0) {
         if (missing == 0) {
-          example = OpName(static_cast<int>(k) + 1) + " after " + OpName(static_cast<int>(l) + 1);
+          example = OpName(an.ops[k].number) + " after " + OpName(an.ops[l].number);
         }
         ++missing;
       }
@@ -317,8 +327,9 @@ void Examine(GroupCheckReport& report) {
         static_cast<int>(op.n.a), static_cast<int>(op.n.b), static_cast<int>(op.n.c),
         static_cast<int>(op.n.d), static_cast<double>(op.t.x), static_cast<double>(op.t.y)});
   }
-  CheckIdentityAndRepeats(an, report);
-  if (!CheckClosure(an, report) || !report.faults.empty()) {
+  CheckIdentity(an, report);
+  DropRepeats(an, report);
+  if (!CheckClosure(an, report) || report.faults.size() > report.repeats.size()) {
     return;
   }
   for (const CellOp& op : an.ops) {

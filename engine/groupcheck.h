@@ -22,7 +22,10 @@ struct GroupCheckReport {
   int opCount = 0;          // as read (at most MaxOps)
   std::string identified;   // symbol of the group the operations form; empty when they form none
   std::vector<std::string> faults;  // one readable line per fault; empty when the entry is right
-  bool ok = false;                  // found, no faults, and identified as its own symbol
+  // The faults that name an operation repeated: the group identified is the
+  // one the distinct operations form.
+  std::vector<std::string> repeats;
+  bool ok = false;  // found, no faults, and identified as its own symbol
   // The operations in entry order, when every one maps the lattice onto itself.
   std::vector<CellOperation> operations;
 };

@@ -396,6 +396,9 @@ SymmetryAnalysis AnalyseLoadedGroup(const std::string& symbol) {
   analysis.isGroup = true;
   analysis.verdict = "the operations form " + report.identified +
                      (report.identified == symbol ? "" : ", not " + symbol);
+  for (const std::string& repeat : report.repeats) {
+    analysis.verdict += "; " + repeat;
+  }
   analysis.facts = GroupFacts{facts->symbol, facts->fullSymbol, facts->orbifold, facts->latticeType,
                               PointGroupOrder(report.operations)};
   analysis.centres = CentresOf(report.operations);

@@ -59,7 +59,8 @@ struct OperationWords {
 struct SymmetryAnalysis {
   bool isGroup = false;  // the facts and elements below are filled only then
   // In words: "the operations form p2mg", "the operations form p4mm, not
-  // p4gm", or why they form no group.
+  // p4gm", with the operations that repeat others named after it (the group
+  // is the one the distinct operations form); or why they form no group.
   std::string verdict;
   LatticeParams lattice{};  // the entry's lattice as read, on which the elements lie
   GroupFacts facts;

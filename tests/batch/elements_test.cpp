@@ -224,14 +224,16 @@ TEST(CheckDatabaseElements, SaysWhatEachEntryFormsAndWhere) {
             "      operation 3 (-x+1/2,y,): reflection in x = 1/4\n"
             "      operation 4 (x+1/2,-y,): glide reflection along y = 0, glide (1/2, 0)");
 
-  // p4mm's operations under the key of p4gm, and p6 with one rotation left out.
+  // p4mm's operations under the key of p4gm, p6 with one rotation left out,
+  // and pm with its mirror twice.
   std::string database = box.Read("system/tilmap.dat");
   const std::string p4mm =
       GroupEntryText("p4gm", "1.6 1.6 90",
                      {"x,y,", "-x,-y,", "y,-x,", "-y,x,", "-x,y,", "x,-y,", "-y,-x,", "y,x,"});
   const std::string p6 =
       GroupEntryText("p6", "1.8 1.8 60", {"x,y,", "-x,-y,", "-x+y,-x,", "-y,x-y,", "x-y,x,"});
-  box.Write("broken.dat", p4mm + p6 + database);
+  const std::string pm = GroupEntryText("pm", "1.4 1.8 90", {"x,y,", "-x,y,", "-x,y,"});
+  box.Write("broken.dat", p4mm + p6 + pm + database);
   run = RunGuarded(box, "check-database broken.dat");
   EXPECT_EQ(run.status, 1);
   const std::string p4gm = SectionOf(run.output, "p4gm");
@@ -247,6 +249,16 @@ TEST(CheckDatabaseElements, SaysWhatEachEntryFormsAndWhere) {
   EXPECT_NE(broken.find("operation 5 (x-y,x,): rotation by 60 degrees about (0, 0)"),
             std::string::npos)
       << broken;
+  EXPECT_EQ(SectionOf(run.output, "pm"),
+            "pm    a=1.4 b=1.8 gamma=90, 3 operations: WRONG; operation 3 (-x,y,) repeats "
+            "operation 2 (-x,y,) modulo whole cells\n"
+            "      p 1 m 1, orbifold **, rectangular lattice, point group of order 2\n"
+            "      rotation centres: none\n"
+            "      mirror lines: x = 0, x = 1/2\n"
+            "      glide lines: none\n"
+            "      operation 1 (x,y,): identity\n"
+            "      operation 2 (-x,y,): reflection in x = 0\n"
+            "      operation 3 (-x,y,): reflection in x = 0");
 }
 
 }  // namespace

@@ -133,15 +133,36 @@ TEST(SymmetryTest, ElementsLieWhereTheTablesPutThem) {
   }
 }
 
+// An entry that forms another group is drawn as that group; one that repeats
+// an operation is the group its distinct operations form, and says so.
 TEST(SymmetryTest, AnEntryThatFormsAnotherGroupShowsThatGroupsElements) {
+  const struct {
+    const char* key;
+    std::string entry;
+    const char* verdict;
+    const GroupTableRow& row;
+  } cases[] = {
+      {"p4gm",
+       GroupEntryText("p4gm", "1 1 90",
+                      {"x,y,", "-x,-y,", "y,-x,", "-y,x,", "-x,y,", "x,-y,", "-y,-x,", "y,x,"}),
+       "the operations form p4mm, not p4gm", PlaneGroups[10]},
+      {"pm", GroupEntryText("pm", "1 1.5 90", {"x,y,", "x,-y,", "x,-y,"}),
+       "the operations form pm; operation 3 (x,-y,) repeats operation 2 (x,-y,) modulo whole "
+       "cells",
+       PlaneGroups[2]},
+      {"p2mm", GroupEntryText("p2mm", "1 1.5 90", {"x,y,", "x,-y,", "x,-y+1,"}),
+       "the operations form pm, not p2mm; operation 3 (x,-y+1,) repeats operation 2 (x,-y,) "
+       "modulo whole cells",
+       PlaneGroups[2]},
+  };
   Sandbox box;
-  box.Write("groups.dat", GroupEntryText("p4gm", "1 1 90",
-                                         {"x,y,", "-x,-y,", "y,-x,", "-y,x,", "-x,y,", "x,-y,",
-                                          "-y,-x,", "y,x,"}));
-  const SymmetryAnalysis analysis = AnalyseGroupEntry(box.Path("groups.dat"), "p4gm");
-  EXPECT_EQ(analysis.verdict, "the operations form p4mm, not p4gm");
-  ExpectRow(analysis, PlaneGroups[10]);
-  EXPECT_EQ(analysis.facts.symbol, "p4mm");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.verdict);
+    box.Write("groups.dat", c.entry);
+    const SymmetryAnalysis analysis = AnalyseGroupEntry(box.Path("groups.dat"), c.key);
+    EXPECT_EQ(analysis.verdict, c.verdict);
+    ExpectRow(analysis, c.row);
+  }
 }
 
 TEST(SymmetryTest, OperationsThatFormNoGroupAreSaidToInWords) {
