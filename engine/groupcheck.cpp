@@ -96,24 +96,43 @@ int FindOp(const std::vector<CellOp>& ops, const Matrix& n, Vector t) {
   return -1;
 }
 
+CellOperation AsCellOperation(const CellOp& op) {
+  return CellOperation{static_cast<int>(op.n.a),    static_cast<int>(op.n.b),
+                       static_cast<int>(op.n.c),    static_cast<int>(op.n.d),
+                       static_cast<double>(op.t.x), static_cast<double>(op.t.y)};
+}
+
+// Why the operation does not map the drawn lattice onto itself; empty when it does.
+std::string Misfit(const CellOp& op, const Analysis& an, const Matrix& inverse) {
+  const Matrix screen = Compose(an.lattice, Compose(op.n, inverse));
+  const Matrix square = Compose(Matrix{screen.a, screen.c, screen.b, screen.d}, screen);
+  if (!SameMatrix(square, Matrix{1, 0, 0, 1})) {
+    return "distorts the motif: it is not an isometry";
+  }
+  if (!NearInteger(op.n.a) || !NearInteger(op.n.b) || !NearInteger(op.n.c) ||
+      !NearInteger(op.n.d) || !Near(std::fabs(Determinant(op.n)), 1)) {
+    return "does not map the lattice onto itself";
+  }
+  return "";
+}
+
 // Isometries that keep the drawn lattice; false (with faults) otherwise.
+// Each operation is reported, a misfit with why it is one.
 bool CheckEachOp(Analysis& an, GroupCheckReport& report) {
   bool good = true;
   const Matrix inverse = Inverse(an.lattice);
   for (int k = 1; k <= State.OpCount; ++k) {
     const CellOp op = BuildOp(State.Ops[k], an.lattice, inverse);
-    const Matrix screen = Compose(an.lattice, Compose(op.n, inverse));
-    const Matrix square = Compose(Matrix{screen.a, screen.c, screen.b, screen.d}, screen);
-    if (!SameMatrix(square, Matrix{1, 0, 0, 1})) {
-      report.faults.push_back(OpName(k) + " distorts the motif: it is not an isometry");
-      good = false;
-    } else if (!NearInteger(op.n.a) || !NearInteger(op.n.b) || !NearInteger(op.n.c) ||
-               !NearInteger(op.n.d) || !Near(std::fabs(Determinant(op.n)), 1)) {
-      report.faults.push_back(OpName(k) + " does not map the lattice onto itself");
+    const std::string misfit = Misfit(op, an, inverse);
+    const CellOp whole{
+        {std::round(op.n.a), std::round(op.n.b), std::round(op.n.c), std::round(op.n.d)}, op.t, k};
+    report.misfits.push_back(misfit);
+    report.operations.push_back(misfit.empty() ? AsCellOperation(whole) : CellOperation{});
+    if (!misfit.empty()) {
+      report.faults.push_back(OpName(k) + " " + misfit);
       good = false;
     }
-    an.ops.push_back(CellOp{
-        {std::round(op.n.a), std::round(op.n.b), std::round(op.n.c), std::round(op.n.d)}, op.t, k});
+    an.ops.push_back(whole);
   }
   return good;
 }
@@ -309,6 +328,8 @@ std::string Identify(const Analysis& an) {
 void Examine(GroupCheckReport& report) {
   if (LatticeIsDegenerate() || !(State.Lattice.a > 0 && State.Lattice.b > 0)) {
     report.faults.push_back("the lattice spans no cells");
+    report.misfits.assign(State.OpCount, "not examined: the lattice spans no cells");
+    report.operations.assign(State.OpCount, CellOperation{});
     return;
   }
   State.Render.GridFactor = 1.0f;
@@ -321,11 +342,6 @@ void Examine(GroupCheckReport& report) {
   an.gram.d = e2.x * e2.x + e2.y * e2.y;
   if (!CheckEachOp(an, report)) {
     return;
-  }
-  for (const CellOp& op : an.ops) {
-    report.operations.push_back(CellOperation{
-        static_cast<int>(op.n.a), static_cast<int>(op.n.b), static_cast<int>(op.n.c),
-        static_cast<int>(op.n.d), static_cast<double>(op.t.x), static_cast<double>(op.t.y)});
   }
   CheckIdentity(an, report);
   DropRepeats(an, report);

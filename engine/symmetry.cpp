@@ -385,8 +385,9 @@ SymmetryAnalysis AnalyseLoadedGroup(const std::string& symbol) {
   SymmetryAnalysis analysis;
   analysis.lattice = report.lattice;
   for (size_t k = 0; k < report.operations.size(); ++k) {
-    analysis.operations.push_back(
-        OperationWords{State.OpText[k + 1], OperationText(report.operations[k])});
+    const std::string& misfit = report.misfits[k];
+    analysis.operations.push_back(OperationWords{
+        State.OpText[k + 1], misfit.empty() ? OperationText(report.operations[k]) : misfit});
   }
   const Facts* facts = FactsOf(report.identified);
   if (facts == nullptr) {

@@ -67,7 +67,7 @@ struct SymmetryAnalysis {
   std::vector<RotationCentre> centres;  // by falling order, then by y, then by x
   std::vector<SymmetryLine> mirrors;
   std::vector<SymmetryLine> glides;
-  // In entry order; empty when some operation does not keep the lattice.
+  // In entry order; the words of one that does not keep the lattice say why.
   std::vector<OperationWords> operations;
 };
 

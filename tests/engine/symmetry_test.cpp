@@ -165,17 +165,32 @@ TEST(SymmetryTest, AnEntryThatFormsAnotherGroupShowsThatGroupsElements) {
   }
 }
 
+// Each operation is still listed, one that does not keep the lattice with why.
 TEST(SymmetryTest, OperationsThatFormNoGroupAreSaidToInWords) {
   struct Case {
     const char* what;
     std::string entry;
     const char* why;
+    std::vector<std::string> words;
   };
   const Case cases[] = {
-      {"half of a p4", GroupEntryText("p4", "1 1 90", {"x,y,", "y,-x,"}), "not closed"},
-      {"a quarter turn of a rectangle", GroupEntryText("p4", "1 1.5 90", {"x,y,", "y,-x,"}),
-       "not an isometry"},
-      {"no entry", GroupEntryText("p1", "1 1 90", {"x,y,"}), "no entry with the key *p4*"},
+      {"half of a p4",
+       GroupEntryText("p4", "1 1 90", {"x,y,", "y,-x,"}),
+       "not closed",
+       {"identity", "rotation by 270 degrees about (0, 0)"}},
+      {"a quarter turn of a rectangle",
+       GroupEntryText("p4", "1 1.5 90", {"x,y,", "y,-x,"}),
+       "not an isometry",
+       {"identity", "distorts the motif: it is not an isometry"}},
+      {"swapped axes of a rhombus of 80 degrees",
+       GroupEntryText("p4", "1 1 80", {"y,x,", "x,y,"}),
+       "does not map the lattice onto itself",
+       {"does not map the lattice onto itself", "identity"}},
+      {"a lattice without cells",
+       GroupEntryText("p4", "1 0 90", {"x,y,"}),
+       "spans no cells",
+       {"not examined: the lattice spans no cells"}},
+      {"no entry", GroupEntryText("p1", "1 1 90", {"x,y,"}), "no entry with the key *p4*", {}},
   };
   Sandbox box;
   for (const Case& c : cases) {
@@ -188,6 +203,11 @@ TEST(SymmetryTest, OperationsThatFormNoGroupAreSaidToInWords) {
     EXPECT_TRUE(analysis.mirrors.empty());
     EXPECT_TRUE(analysis.glides.empty());
     EXPECT_EQ(AnalysisLines(analysis), std::vector<std::string>{analysis.verdict});
+    std::vector<std::string> words;
+    for (const OperationWords& op : analysis.operations) {
+      words.push_back(op.words);
+    }
+    EXPECT_EQ(words, c.words);
   }
 }
 
