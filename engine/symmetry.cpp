@@ -27,29 +27,30 @@ constexpr double Pi = 3.14159265358979323846;
 struct Facts {
   const char* symbol;
   const char* fullSymbol;
+  const char* shortSymbol;
   const char* orbifold;
   const char* latticeType;
 };
 
 // The facts each group has by its kind, whatever cell an entry uses.
 constexpr Facts GroupTable[] = {
-    {"p1", "p 1", "o", "oblique"},
-    {"p2", "p 2", "2222", "oblique"},
-    {"pm", "p 1 m 1", "**", "rectangular"},
-    {"pg", "p 1 g 1", "xx", "rectangular"},
-    {"cm", "c 1 m 1", "*x", "centred rectangular"},
-    {"p2mm", "p 2 m m", "*2222", "rectangular"},
-    {"p2mg", "p 2 m g", "22*", "rectangular"},
-    {"p2gg", "p 2 g g", "22x", "rectangular"},
-    {"c2mm", "c 2 m m", "2*22", "centred rectangular"},
-    {"p4", "p 4", "442", "square"},
-    {"p4mm", "p 4 m m", "*442", "square"},
-    {"p4gm", "p 4 g m", "4*2", "square"},
-    {"p3", "p 3", "333", "hexagonal"},
-    {"p3m1", "p 3 m 1", "*333", "hexagonal"},
-    {"p31m", "p 3 1 m", "3*3", "hexagonal"},
-    {"p6", "p 6", "632", "hexagonal"},
-    {"p6mm", "p 6 m m", "*632", "hexagonal"},
+    {"p1", "p 1", "p1", "o", "oblique"},
+    {"p2", "p 2", "p2", "2222", "oblique"},
+    {"pm", "p 1 m 1", "pm", "**", "rectangular"},
+    {"pg", "p 1 g 1", "pg", "xx", "rectangular"},
+    {"cm", "c 1 m 1", "cm", "*x", "centred rectangular"},
+    {"p2mm", "p 2 m m", "pmm", "*2222", "rectangular"},
+    {"p2mg", "p 2 m g", "pmg", "22*", "rectangular"},
+    {"p2gg", "p 2 g g", "pgg", "22x", "rectangular"},
+    {"c2mm", "c 2 m m", "cmm", "2*22", "centred rectangular"},
+    {"p4", "p 4", "p4", "442", "square"},
+    {"p4mm", "p 4 m m", "p4m", "*442", "square"},
+    {"p4gm", "p 4 g m", "p4g", "4*2", "square"},
+    {"p3", "p 3", "p3", "333", "hexagonal"},
+    {"p3m1", "p 3 m 1", "p3m1", "*333", "hexagonal"},
+    {"p31m", "p 3 1 m", "p31m", "3*3", "hexagonal"},
+    {"p6", "p 6", "p6", "632", "hexagonal"},
+    {"p6mm", "p 6 m m", "p6m", "*632", "hexagonal"},
 };
 
 CellPoint Whole(int i, int j) { return {static_cast<double>(i), static_cast<double>(j)}; }
@@ -374,8 +375,9 @@ std::vector<std::string> AnalysisLines(const SymmetryAnalysis& analysis) {
     return {analysis.verdict};
   }
   const GroupFacts& facts = analysis.facts;
-  return {facts.fullSymbol + ", orbifold " + facts.orbifold + ", " + facts.latticeType +
-              " lattice, point group of order " + std::to_string(facts.pointGroupOrder),
+  return {facts.fullSymbol + " (short " + facts.shortSymbol + "), orbifold " + facts.orbifold +
+              ", " + facts.latticeType + " lattice, point group of order " +
+              std::to_string(facts.pointGroupOrder),
           CentresLine(analysis.centres), LinesLine("mirror lines", analysis.mirrors),
           LinesLine("glide lines", analysis.glides)};
 }
@@ -400,8 +402,9 @@ SymmetryAnalysis AnalyseLoadedGroup(const std::string& symbol) {
   for (const std::string& repeat : report.repeats) {
     analysis.verdict += "; " + repeat;
   }
-  analysis.facts = GroupFacts{facts->symbol, facts->fullSymbol, facts->orbifold, facts->latticeType,
-                              PointGroupOrder(report.operations)};
+  analysis.facts =
+      GroupFacts{facts->symbol,   facts->fullSymbol,  facts->shortSymbol,
+                 facts->orbifold, facts->latticeType, PointGroupOrder(report.operations)};
   analysis.centres = CentresOf(report.operations);
   FindLines(report.operations, analysis);
   return analysis;

@@ -44,6 +44,7 @@ struct SymmetryLine {
 struct GroupFacts {
   std::string symbol;       // p2mg
   std::string fullSymbol;   // p 2 m g
+  std::string shortSymbol;  // pmg
   std::string orbifold;     // 22*
   std::string latticeType;  // oblique, rectangular, centred rectangular, square, hexagonal
   int pointGroupOrder = 0;  // the number of different matrices among the operations

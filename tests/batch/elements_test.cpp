@@ -215,7 +215,7 @@ TEST(CheckDatabaseElements, SaysWhatEachEntryFormsAndWhere) {
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(SectionOf(run.output, "p2mg"),
             "p2mg  a=1.8 b=1.4 gamma=90, 4 operations: right\n"
-            "      p 2 m g, orbifold 22*, rectangular lattice, point group of order 4\n"
+            "      p 2 m g (short pmg), orbifold 22*, rectangular lattice, point group of order 4\n"
             "      rotation centres: order 2 at (0, 0), (1/2, 0), (0, 1/2), (1/2, 1/2)\n"
             "      mirror lines: x = 1/4, x = 3/4\n"
             "      glide lines: y = 0 glide (1/2, 0), y = 1/2 glide (1/2, 0)\n"
@@ -238,7 +238,9 @@ TEST(CheckDatabaseElements, SaysWhatEachEntryFormsAndWhere) {
   EXPECT_EQ(run.status, 1);
   const std::string p4gm = SectionOf(run.output, "p4gm");
   EXPECT_NE(p4gm.find("the operations form p4mm, not p4gm"), std::string::npos) << p4gm;
-  EXPECT_NE(p4gm.find("\n      p 4 m m, orbifold *442, square lattice"), std::string::npos) << p4gm;
+  EXPECT_NE(p4gm.find("\n      p 4 m m (short p4m), orbifold *442, square lattice"),
+            std::string::npos)
+      << p4gm;
   EXPECT_NE(p4gm.find("\n      mirror lines: x = 0, x = 1/2, y = 0, y = 1/2, x - y = 0, x + y = 0"),
             std::string::npos)
       << p4gm;
@@ -252,7 +254,7 @@ TEST(CheckDatabaseElements, SaysWhatEachEntryFormsAndWhere) {
   EXPECT_EQ(SectionOf(run.output, "pm"),
             "pm    a=1.4 b=1.8 gamma=90, 3 operations: WRONG; operation 3 (-x,y,) repeats "
             "operation 2 (-x,y,) modulo whole cells\n"
-            "      p 1 m 1, orbifold **, rectangular lattice, point group of order 2\n"
+            "      p 1 m 1 (short pm), orbifold **, rectangular lattice, point group of order 2\n"
             "      rotation centres: none\n"
             "      mirror lines: x = 0, x = 1/2\n"
             "      glide lines: none\n"
