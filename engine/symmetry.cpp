@@ -132,12 +132,14 @@ CellPoint Along(int w1, int w2) {
   return w2 < 0 || (w2 == 0 && w1 > 0) ? Whole(-w2, w1) : Whole(w2, -w1);
 }
 
-// The translations of the group besides whole cells, in [0,1) x [0,1).
+// The translations of the group besides whole cells, in [0,1) x [0,1), each once.
 std::vector<CellPoint> Centrings(const std::vector<CellOperation>& ops) {
   std::vector<CellPoint> result;
   for (const CellOperation& op : ops) {
-    if (IsIdentityMatrix(op) && !IsZero(Reduced(Shift(op)))) {
-      result.push_back(Reduced(Shift(op)));
+    const CellPoint t = Reduced(Shift(op));
+    const auto same = [t](CellPoint c) { return IsZero(Reduced(Minus(c, t))); };
+    if (IsIdentityMatrix(op) && !IsZero(t) && std::none_of(result.begin(), result.end(), same)) {
+      result.push_back(t);
     }
   }
   return result;
@@ -406,6 +408,7 @@ SymmetryAnalysis AnalyseLoadedGroup(const std::string& symbol) {
       GroupFacts{facts->symbol,   facts->fullSymbol,  facts->shortSymbol,
                  facts->orbifold, facts->latticeType, PointGroupOrder(report.operations)};
   analysis.centres = CentresOf(report.operations);
+  analysis.centrings = Centrings(report.operations);
   FindLines(report.operations, analysis);
   return analysis;
 }

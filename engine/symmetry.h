@@ -68,6 +68,9 @@ struct SymmetryAnalysis {
   std::vector<RotationCentre> centres;  // by falling order, then by y, then by x
   std::vector<SymmetryLine> mirrors;
   std::vector<SymmetryLine> glides;
+  // The group's translations besides whole cells, in [0,1) x [0,1): where
+  // they take a cell's corner (1/2, 1/2 for cm and c2mm on their centred cell).
+  std::vector<CellPoint> centrings;
   // In entry order; the words of one that does not keep the lattice say why.
   std::vector<OperationWords> operations;
 };

@@ -98,6 +98,13 @@ TEST(SymmetryTest, ShippedEntriesHoldTheElementsOfThePlaneGroups) {
     for (const SymmetryLine& glide : analysis.glides) {
       EXPECT_FALSE(glide.glide.x == 0 && glide.glide.y == 0) << LineText(glide);
     }
+    // The centred groups' cells hold a second lattice point, at their middle.
+    std::vector<std::string> centrings;
+    for (const CellPoint& centring : analysis.centrings) {
+      centrings.push_back(PointText(centring));
+    }
+    EXPECT_EQ(centrings, row.symbol[0] == 'c' ? std::vector<std::string>{"(1/2, 1/2)"}
+                                              : std::vector<std::string>{});
   }
 }
 
