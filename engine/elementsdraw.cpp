@@ -304,27 +304,6 @@ void DrawSymmetryElements(const SymmetryAnalysis& analysis) {
   SetViewport(0, 0, GetMaxX(), GetMaxY());
 }
 
-void DrawElementsIn(const ElementFrame& frame, const SymmetryAnalysis& analysis, int colour,
-                    int ringColour) {
-  ElementShapes shapes;
-  if (FindElementShapes(analysis, frame, shapes)) {
-    shapes.colour = colour;
-    DrawElementShapes(shapes, ringColour);
-  }
-}
-
-void DrawElementLine(CellPoint from, CellPoint to, bool mirror) {
-  std::vector<ElementSegment> segments;
-  if (mirror) {
-    segments.push_back({from, to});
-  } else {
-    AddDashes(from, to, 1, segments);
-  }
-  SetLineThickness(ElementLineWidth);
-  DrawSegments(segments);
-  SetLineThickness(1);
-}
-
 void PutCentreSymbol(int order, int x, int y, int colour, int ringColour) {
   PutSymbol(order, x, y, SymbolRing, ringColour);
   PutSymbol(order, x, y, 0, colour);

@@ -60,14 +60,6 @@ bool FindElementShapes(const SymmetryAnalysis& analysis, const ElementFrame& fra
 
 // The pixel of the cell point u.
 CellPoint FramePoint(const ElementFrame& frame, CellPoint u);
-// The elements of a group over the frame's cells, in the viewport in force:
-// lines in the colour, centres in the colour ringed in ringColour. Leaves
-// thin lines in force.
-void DrawElementsIn(const ElementFrame& frame, const SymmetryAnalysis& analysis, int colour,
-                    int ringColour);
-// One line as the elements are drawn in the colour in force: thick, solid for
-// a mirror, dashed for a glide. Leaves thin lines in force.
-void DrawElementLine(CellPoint from, CellPoint to, bool mirror);
 // One centre's symbol at the pixel, ringed.
 void PutCentreSymbol(int order, int x, int y, int colour, int ringColour);
 

@@ -43,16 +43,19 @@ bool NearInteger(Real value) { return Near(value, std::round(value)); }
 bool SameMatrix(const Matrix& m, const Matrix& n) {
   return Near(m.a, n.a) && Near(m.b, n.b) && Near(m.c, n.c) && Near(m.d, n.d);
 }
+// In cell coordinates: so the group does not depend on the cell's size.
+bool IsZero(Vector v) { return Near(v.x, 0) && Near(v.y, 0); }
 // Equal modulo whole cells.
 bool SameTranslation(Vector t, Vector u) {
   return NearInteger(t.x - u.x) && NearInteger(t.y - u.y);
 }
 Real Fraction(Real value) { return value - std::floor(value); }
 
-// One operation in lattice coordinates: x -> n x + t.
+// One operation in lattice coordinates: x -> n x + t; its number in the entry.
 struct CellOp {
   Matrix n;
   Vector t;
+  int number = 0;
 };
 
 struct Analysis {
@@ -93,40 +96,68 @@ int FindOp(const std::vector<CellOp>& ops, const Matrix& n, Vector t) {
   return -1;
 }
 
+CellOperation AsCellOperation(const CellOp& op) {
+  return CellOperation{static_cast<int>(op.n.a),    static_cast<int>(op.n.b),
+                       static_cast<int>(op.n.c),    static_cast<int>(op.n.d),
+                       static_cast<double>(op.t.x), static_cast<double>(op.t.y)};
+}
+
+// Why the operation does not map the drawn lattice onto itself; empty when it does.
+std::string Misfit(const CellOp& op, const Analysis& an, const Matrix& inverse) {
+  const Matrix screen = Compose(an.lattice, Compose(op.n, inverse));
+  const Matrix square = Compose(Matrix{screen.a, screen.c, screen.b, screen.d}, screen);
+  if (!SameMatrix(square, Matrix{1, 0, 0, 1})) {
+    return "distorts the motif: it is not an isometry";
+  }
+  if (!NearInteger(op.n.a) || !NearInteger(op.n.b) || !NearInteger(op.n.c) ||
+      !NearInteger(op.n.d) || !Near(std::fabs(Determinant(op.n)), 1)) {
+    return "does not map the lattice onto itself";
+  }
+  return "";
+}
+
 // Isometries that keep the drawn lattice; false (with faults) otherwise.
+// Each operation is reported, a misfit with why it is one.
 bool CheckEachOp(Analysis& an, GroupCheckReport& report) {
   bool good = true;
   const Matrix inverse = Inverse(an.lattice);
   for (int k = 1; k <= State.OpCount; ++k) {
     const CellOp op = BuildOp(State.Ops[k], an.lattice, inverse);
-    const Matrix screen = Compose(an.lattice, Compose(op.n, inverse));
-    const Matrix square = Compose(Matrix{screen.a, screen.c, screen.b, screen.d}, screen);
-    if (!SameMatrix(square, Matrix{1, 0, 0, 1})) {
-      report.faults.push_back(OpName(k) + " distorts the motif: it is not an isometry");
-      good = false;
-    } else if (!NearInteger(op.n.a) || !NearInteger(op.n.b) || !NearInteger(op.n.c) ||
-               !NearInteger(op.n.d) || !Near(std::fabs(Determinant(op.n)), 1)) {
-      report.faults.push_back(OpName(k) + " does not map the lattice onto itself");
+    const std::string misfit = Misfit(op, an, inverse);
+    const CellOp whole{
+        {std::round(op.n.a), std::round(op.n.b), std::round(op.n.c), std::round(op.n.d)}, op.t, k};
+    report.misfits.push_back(misfit);
+    report.operations.push_back(misfit.empty() ? AsCellOperation(whole) : CellOperation{});
+    if (!misfit.empty()) {
+      report.faults.push_back(OpName(k) + " " + misfit);
       good = false;
     }
-    an.ops.push_back(CellOp{
-        {std::round(op.n.a), std::round(op.n.b), std::round(op.n.c), std::round(op.n.d)}, op.t});
+    an.ops.push_back(whole);
   }
   return good;
 }
 
-void CheckIdentityAndRepeats(const Analysis& an, GroupCheckReport& report) {
+void CheckIdentity(const Analysis& an, GroupCheckReport& report) {
   if (FindOp(an.ops, Matrix{1, 0, 0, 1}, Vector{0, 0}) < 0) {
     report.faults.push_back("the identity is missing");
   }
-  for (size_t k = 0; k < an.ops.size(); ++k) {
-    for (size_t l = k + 1; l < an.ops.size(); ++l) {
-      if (SameMatrix(an.ops[k].n, an.ops[l].n) && SameTranslation(an.ops[k].t, an.ops[l].t)) {
-        report.faults.push_back(OpName(static_cast<int>(l) + 1) + " repeats " +
-                                OpName(static_cast<int>(k) + 1) + " modulo whole cells");
-      }
+}
+
+// Leaves each operation that repeats an earlier one modulo whole cells out of
+// the analysis, naming it: the others still form a group.
+void DropRepeats(Analysis& an, GroupCheckReport& report) {
+  std::vector<CellOp> distinct;
+  for (const CellOp& op : an.ops) {
+    const int first = FindOp(distinct, op.n, op.t);
+    if (first < 0) {
+      distinct.push_back(op);
+    } else {
+      report.repeats.push_back(OpName(op.number) + " repeats " + OpName(distinct[first].number) +
+                               " modulo whole cells");
+      report.faults.push_back(report.repeats.back());
     }
   }
+  an.ops = distinct;
 }
 
 bool CheckClosure(const Analysis& an, GroupCheckReport& report) {
@@ -138,7 +169,7 @@ bool CheckClosure(const Analysis& an, GroupCheckReport& report) {
       const Vector t = Add(Apply(an.ops[k].n, an.ops[l].t), an.ops[k].t);
       if (FindOp(an.ops, n, t) < 0) {
         if (missing == 0) {
-          example = OpName(static_cast<int>(k) + 1) + " after " + OpName(static_cast<int>(l) + 1);
+          example = OpName(an.ops[k].number) + " after " + OpName(an.ops[l].number);
         }
         ++missing;
       }
@@ -201,7 +232,7 @@ Reflection Classify(const Analysis& an, const Matrix& n) {
   for (const Vector& u : ShortTranslations(an)) {
     const Vector image = Apply(n, u);
     const Real length2 = Length2(an, u);
-    if (Near(image.x, u.x) && Near(image.y, u.y) && length2 > Tolerance &&
+    if (Near(image.x, u.x) && Near(image.y, u.y) && !IsZero(u) &&
         (r.period2 == 0 || length2 < r.period2)) {
       r.period2 = length2;
       period = u;
@@ -236,7 +267,7 @@ std::string Identify(const Analysis& an) {
   Real shortest2 = 0;
   for (const Vector& u : ShortTranslations(an)) {
     const Real length2 = Length2(an, u);
-    if (length2 > Tolerance && (shortest2 == 0 || length2 < shortest2)) {
+    if (!IsZero(u) && (shortest2 == 0 || length2 < shortest2)) {
       shortest2 = length2;
     }
   }
@@ -297,6 +328,8 @@ std::string Identify(const Analysis& an) {
 void Examine(GroupCheckReport& report) {
   if (LatticeIsDegenerate() || !(State.Lattice.a > 0 && State.Lattice.b > 0)) {
     report.faults.push_back("the lattice spans no cells");
+    report.misfits.assign(State.OpCount, "not examined: the lattice spans no cells");
+    report.operations.assign(State.OpCount, CellOperation{});
     return;
   }
   State.Render.GridFactor = 1.0f;
@@ -310,13 +343,9 @@ void Examine(GroupCheckReport& report) {
   if (!CheckEachOp(an, report)) {
     return;
   }
-  for (const CellOp& op : an.ops) {
-    report.operations.push_back(CellOperation{
-        static_cast<int>(op.n.a), static_cast<int>(op.n.b), static_cast<int>(op.n.c),
-        static_cast<int>(op.n.d), static_cast<double>(op.t.x), static_cast<double>(op.t.y)});
-  }
-  CheckIdentityAndRepeats(an, report);
-  if (!CheckClosure(an, report) || !report.faults.empty()) {
+  CheckIdentity(an, report);
+  DropRepeats(an, report);
+  if (!CheckClosure(an, report) || report.faults.size() > report.repeats.size()) {
     return;
   }
   for (const CellOp& op : an.ops) {

@@ -22,9 +22,15 @@ struct GroupCheckReport {
   int opCount = 0;          // as read (at most MaxOps)
   std::string identified;   // symbol of the group the operations form; empty when they form none
   std::vector<std::string> faults;  // one readable line per fault; empty when the entry is right
-  bool ok = false;                  // found, no faults, and identified as its own symbol
-  // The operations in entry order, when every one maps the lattice onto itself.
+  // The faults that name an operation repeated: the group identified is the
+  // one the distinct operations form.
+  std::vector<std::string> repeats;
+  bool ok = false;  // found, no faults, and identified as its own symbol
+  // The operations in entry order, and for each why it does not map the
+  // lattice onto itself ("" when it does; an operation that does not is left
+  // as all zeros).
   std::vector<CellOperation> operations;
+  std::vector<std::string> misfits;
 };
 
 // Reads the entry of the symbol (e.g. "p4gm") from the file with the program's

@@ -27,29 +27,30 @@ constexpr double Pi = 3.14159265358979323846;
 struct Facts {
   const char* symbol;
   const char* fullSymbol;
+  const char* shortSymbol;
   const char* orbifold;
   const char* latticeType;
 };
 
 // The facts each group has by its kind, whatever cell an entry uses.
 constexpr Facts GroupTable[] = {
-    {"p1", "p 1", "o", "oblique"},
-    {"p2", "p 2", "2222", "oblique"},
-    {"pm", "p 1 m 1", "**", "rectangular"},
-    {"pg", "p 1 g 1", "xx", "rectangular"},
-    {"cm", "c 1 m 1", "*x", "centred rectangular"},
-    {"p2mm", "p 2 m m", "*2222", "rectangular"},
-    {"p2mg", "p 2 m g", "22*", "rectangular"},
-    {"p2gg", "p 2 g g", "22x", "rectangular"},
-    {"c2mm", "c 2 m m", "2*22", "centred rectangular"},
-    {"p4", "p 4", "442", "square"},
-    {"p4mm", "p 4 m m", "*442", "square"},
-    {"p4gm", "p 4 g m", "4*2", "square"},
-    {"p3", "p 3", "333", "hexagonal"},
-    {"p3m1", "p 3 m 1", "*333", "hexagonal"},
-    {"p31m", "p 3 1 m", "3*3", "hexagonal"},
-    {"p6", "p 6", "632", "hexagonal"},
-    {"p6mm", "p 6 m m", "*632", "hexagonal"},
+    {"p1", "p 1", "p1", "o", "oblique"},
+    {"p2", "p 2", "p2", "2222", "oblique"},
+    {"pm", "p 1 m 1", "pm", "**", "rectangular"},
+    {"pg", "p 1 g 1", "pg", "xx", "rectangular"},
+    {"cm", "c 1 m 1", "cm", "*x", "centred rectangular"},
+    {"p2mm", "p 2 m m", "pmm", "*2222", "rectangular"},
+    {"p2mg", "p 2 m g", "pmg", "22*", "rectangular"},
+    {"p2gg", "p 2 g g", "pgg", "22x", "rectangular"},
+    {"c2mm", "c 2 m m", "cmm", "2*22", "centred rectangular"},
+    {"p4", "p 4", "p4", "442", "square"},
+    {"p4mm", "p 4 m m", "p4m", "*442", "square"},
+    {"p4gm", "p 4 g m", "p4g", "4*2", "square"},
+    {"p3", "p 3", "p3", "333", "hexagonal"},
+    {"p3m1", "p 3 m 1", "p3m1", "*333", "hexagonal"},
+    {"p31m", "p 3 1 m", "p31m", "3*3", "hexagonal"},
+    {"p6", "p 6", "p6", "632", "hexagonal"},
+    {"p6mm", "p 6 m m", "p6m", "*632", "hexagonal"},
 };
 
 CellPoint Whole(int i, int j) { return {static_cast<double>(i), static_cast<double>(j)}; }
@@ -131,12 +132,14 @@ CellPoint Along(int w1, int w2) {
   return w2 < 0 || (w2 == 0 && w1 > 0) ? Whole(-w2, w1) : Whole(w2, -w1);
 }
 
-// The translations of the group besides whole cells, in [0,1) x [0,1).
+// The translations of the group besides whole cells, in [0,1) x [0,1), each once.
 std::vector<CellPoint> Centrings(const std::vector<CellOperation>& ops) {
   std::vector<CellPoint> result;
   for (const CellOperation& op : ops) {
-    if (IsIdentityMatrix(op) && !IsZero(Reduced(Shift(op)))) {
-      result.push_back(Reduced(Shift(op)));
+    const CellPoint t = Reduced(Shift(op));
+    const auto same = [t](CellPoint c) { return IsZero(Reduced(Minus(c, t))); };
+    if (IsIdentityMatrix(op) && !IsZero(t) && std::none_of(result.begin(), result.end(), same)) {
+      result.push_back(t);
     }
   }
   return result;
@@ -374,8 +377,9 @@ std::vector<std::string> AnalysisLines(const SymmetryAnalysis& analysis) {
     return {analysis.verdict};
   }
   const GroupFacts& facts = analysis.facts;
-  return {facts.fullSymbol + ", orbifold " + facts.orbifold + ", " + facts.latticeType +
-              " lattice, point group of order " + std::to_string(facts.pointGroupOrder),
+  return {facts.fullSymbol + " (short " + facts.shortSymbol + "), orbifold " + facts.orbifold +
+              ", " + facts.latticeType + " lattice, point group of order " +
+              std::to_string(facts.pointGroupOrder),
           CentresLine(analysis.centres), LinesLine("mirror lines", analysis.mirrors),
           LinesLine("glide lines", analysis.glides)};
 }
@@ -385,8 +389,9 @@ SymmetryAnalysis AnalyseLoadedGroup(const std::string& symbol) {
   SymmetryAnalysis analysis;
   analysis.lattice = report.lattice;
   for (size_t k = 0; k < report.operations.size(); ++k) {
-    analysis.operations.push_back(
-        OperationWords{State.OpText[k + 1], OperationText(report.operations[k])});
+    const std::string& misfit = report.misfits[k];
+    analysis.operations.push_back(OperationWords{
+        State.OpText[k + 1], misfit.empty() ? OperationText(report.operations[k]) : misfit});
   }
   const Facts* facts = FactsOf(report.identified);
   if (facts == nullptr) {
@@ -396,9 +401,14 @@ SymmetryAnalysis AnalyseLoadedGroup(const std::string& symbol) {
   analysis.isGroup = true;
   analysis.verdict = "the operations form " + report.identified +
                      (report.identified == symbol ? "" : ", not " + symbol);
-  analysis.facts = GroupFacts{facts->symbol, facts->fullSymbol, facts->orbifold, facts->latticeType,
-                              PointGroupOrder(report.operations)};
+  for (const std::string& repeat : report.repeats) {
+    analysis.verdict += "; " + repeat;
+  }
+  analysis.facts =
+      GroupFacts{facts->symbol,   facts->fullSymbol,  facts->shortSymbol,
+                 facts->orbifold, facts->latticeType, PointGroupOrder(report.operations)};
   analysis.centres = CentresOf(report.operations);
+  analysis.centrings = Centrings(report.operations);
   FindLines(report.operations, analysis);
   return analysis;
 }

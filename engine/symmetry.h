@@ -44,6 +44,7 @@ struct SymmetryLine {
 struct GroupFacts {
   std::string symbol;       // p2mg
   std::string fullSymbol;   // p 2 m g
+  std::string shortSymbol;  // pmg
   std::string orbifold;     // 22*
   std::string latticeType;  // oblique, rectangular, centred rectangular, square, hexagonal
   int pointGroupOrder = 0;  // the number of different matrices among the operations
@@ -59,14 +60,18 @@ struct OperationWords {
 struct SymmetryAnalysis {
   bool isGroup = false;  // the facts and elements below are filled only then
   // In words: "the operations form p2mg", "the operations form p4mm, not
-  // p4gm", or why they form no group.
+  // p4gm", with the operations that repeat others named after it (the group
+  // is the one the distinct operations form); or why they form no group.
   std::string verdict;
   LatticeParams lattice{};  // the entry's lattice as read, on which the elements lie
   GroupFacts facts;
   std::vector<RotationCentre> centres;  // by falling order, then by y, then by x
   std::vector<SymmetryLine> mirrors;
   std::vector<SymmetryLine> glides;
-  // In entry order; empty when some operation does not keep the lattice.
+  // The group's translations besides whole cells, in [0,1) x [0,1): where
+  // they take a cell's corner (1/2, 1/2 for cm and c2mm on their centred cell).
+  std::vector<CellPoint> centrings;
+  // In entry order; the words of one that does not keep the lattice say why.
   std::vector<OperationWords> operations;
 };
 

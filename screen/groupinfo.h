@@ -6,9 +6,11 @@
 
 #include <string>
 
-// Shows the view of group 1..17 as its entry in the group database stands
-// until a click or a key, then puts the pattern window back as it was.
+// Shows the view of group 1..17 as its entry in the group database stands,
+// each of its pages until a click or a key, then puts the pattern window
+// back as it was.
 void ShowGroupInfo(int group);
-// The view of the entry of group 1..17 in the database file, drawn into the
-// pattern window; leaves the full-screen viewport in force.
-void DrawGroupInfo(const std::string& dosPath, int group);
+// Page 0.. of the view of the entry of group 1..17 in the database file,
+// drawn into the pattern window; gives the number of pages the view has.
+// Leaves the full-screen viewport in force.
+int DrawGroupInfo(const std::string& dosPath, int group, int page = 0);

@@ -215,7 +215,7 @@ TEST(CheckDatabaseElements, SaysWhatEachEntryFormsAndWhere) {
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(SectionOf(run.output, "p2mg"),
             "p2mg  a=1.8 b=1.4 gamma=90, 4 operations: right\n"
-            "      p 2 m g, orbifold 22*, rectangular lattice, point group of order 4\n"
+            "      p 2 m g (short pmg), orbifold 22*, rectangular lattice, point group of order 4\n"
             "      rotation centres: order 2 at (0, 0), (1/2, 0), (0, 1/2), (1/2, 1/2)\n"
             "      mirror lines: x = 1/4, x = 3/4\n"
             "      glide lines: y = 0 glide (1/2, 0), y = 1/2 glide (1/2, 0)\n"
@@ -224,19 +224,23 @@ TEST(CheckDatabaseElements, SaysWhatEachEntryFormsAndWhere) {
             "      operation 3 (-x+1/2,y,): reflection in x = 1/4\n"
             "      operation 4 (x+1/2,-y,): glide reflection along y = 0, glide (1/2, 0)");
 
-  // p4mm's operations under the key of p4gm, and p6 with one rotation left out.
+  // p4mm's operations under the key of p4gm, p6 with one rotation left out,
+  // and pm with its mirror twice.
   std::string database = box.Read("system/tilmap.dat");
   const std::string p4mm =
       GroupEntryText("p4gm", "1.6 1.6 90",
                      {"x,y,", "-x,-y,", "y,-x,", "-y,x,", "-x,y,", "x,-y,", "-y,-x,", "y,x,"});
   const std::string p6 =
       GroupEntryText("p6", "1.8 1.8 60", {"x,y,", "-x,-y,", "-x+y,-x,", "-y,x-y,", "x-y,x,"});
-  box.Write("broken.dat", p4mm + p6 + database);
+  const std::string pm = GroupEntryText("pm", "1.4 1.8 90", {"x,y,", "-x,y,", "-x,y,"});
+  box.Write("broken.dat", p4mm + p6 + pm + database);
   run = RunGuarded(box, "check-database broken.dat");
   EXPECT_EQ(run.status, 1);
   const std::string p4gm = SectionOf(run.output, "p4gm");
   EXPECT_NE(p4gm.find("the operations form p4mm, not p4gm"), std::string::npos) << p4gm;
-  EXPECT_NE(p4gm.find("\n      p 4 m m, orbifold *442, square lattice"), std::string::npos) << p4gm;
+  EXPECT_NE(p4gm.find("\n      p 4 m m (short p4m), orbifold *442, square lattice"),
+            std::string::npos)
+      << p4gm;
   EXPECT_NE(p4gm.find("\n      mirror lines: x = 0, x = 1/2, y = 0, y = 1/2, x - y = 0, x + y = 0"),
             std::string::npos)
       << p4gm;
@@ -247,6 +251,16 @@ TEST(CheckDatabaseElements, SaysWhatEachEntryFormsAndWhere) {
   EXPECT_NE(broken.find("operation 5 (x-y,x,): rotation by 60 degrees about (0, 0)"),
             std::string::npos)
       << broken;
+  EXPECT_EQ(SectionOf(run.output, "pm"),
+            "pm    a=1.4 b=1.8 gamma=90, 3 operations: WRONG; operation 3 (-x,y,) repeats "
+            "operation 2 (-x,y,) modulo whole cells\n"
+            "      p 1 m 1 (short pm), orbifold **, rectangular lattice, point group of order 2\n"
+            "      rotation centres: none\n"
+            "      mirror lines: x = 0, x = 1/2\n"
+            "      glide lines: none\n"
+            "      operation 1 (x,y,): identity\n"
+            "      operation 2 (-x,y,): reflection in x = 0\n"
+            "      operation 3 (-x,y,): reflection in x = 0");
 }
 
 }  // namespace

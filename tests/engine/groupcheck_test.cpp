@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/groupdb.h"
+#include "engine/symmetry.h"
 #include "scenario.h"
 
 namespace {
@@ -43,6 +45,30 @@ TEST(GroupCheckTest, LeavesTheProgramStateAlone) {
   EXPECT_EQ(State.Render.GridFactor, 45.0f);
 }
 
+// The name of a group and its elements are a matter of the lattice's shape,
+// not its size: every shipped entry, its cell shrunk or grown by powers of
+// ten (and to 0.028 x 0.036 for p2mm), is the same group with the same
+// elements in the same cell coordinates.
+TEST(GroupCheckTest, TheGroupDoesNotDependOnTheCellsSize) {
+  const std::string path = std::string(ORN_SOURCE_DIR) + "/system/tilmap.dat";
+  const float sizes[] = {1e-4f, 1e-3f, 2e-2f, 1e-1f, 10, 1e2f, 1e3f, 1e4f};
+  for (int g = 1; g <= GroupCount; ++g) {
+    ResetProgramState();
+    LoadGroupFrom(path, GroupKey(g));
+    const LatticeParams shipped = State.Lattice;
+    const std::vector<std::string> elements = AnalysisLines(AnalyseLoadedGroup(GroupNames[g]));
+    for (const float size : sizes) {
+      SCOPED_TRACE(std::string(GroupNames[g]) + " at " + std::to_string(size));
+      State.Lattice.a = shipped.a * size;
+      State.Lattice.b = shipped.b * size;
+      const GroupCheckReport report = CheckLoadedGroup(GroupNames[g]);
+      EXPECT_EQ(report.identified, GroupNames[g]);
+      EXPECT_TRUE(report.ok) << Joined(report.faults);
+      EXPECT_EQ(AnalysisLines(AnalyseLoadedGroup(GroupNames[g])), elements);
+    }
+  }
+}
+
 struct EntryCase {
   const char* what;
   const char* key;  // the symbol checked
@@ -73,8 +99,11 @@ TEST(GroupCheckTest, IdentifiesOtherSettingsAndNamesFaults) {
        GroupEntryText("p4", "1 1.5 90", {"x,y,", "y,-x,"}), "", "not an isometry"},
       {"half of a p4", "p4", GroupEntryText("p4", "1 1 90", {"x,y,", "y,-x,"}), "", "not closed"},
       {"no identity", "p2", GroupEntryText("p2", "1 1 90", {"-x,-y,"}), "", "identity is missing"},
-      {"a repeat modulo whole cells", "p2",
-       GroupEntryText("p2", "1 1 90", {"x,y,", "-x+1/2,-y,", "-x-1/2,-y,"}), "", "repeats"},
+      {"a repeat modulo whole cells: the others still form the group", "p2",
+       GroupEntryText("p2", "1 1 90", {"x,y,", "-x+1/2,-y,", "-x-1/2,-y,"}), "p2",
+       "operation 3 (-x-1/2,-y,) repeats operation 2 (-x+1/2,-y,)"},
+      {"a repeat and a gap", "p2mm",
+       GroupEntryText("p2mm", "1 1.5 90", {"x,y,", "x,-y,", "x,-y,", "-x,-y,"}), "", "not closed"},
       {"a degenerate lattice", "p1", GroupEntryText("p1", "0 1 90", {"x,y,"}), "",
        "spans no cells"},
       {"no operations", "p1", GroupEntryText("p1", "1 1 90", {}), "", "no operations"},

@@ -21,6 +21,7 @@ std::string ShippedDatabase() { return std::string(ORN_SOURCE_DIR) + "/system/ti
 struct GroupTableRow {
   const char* symbol;
   const char* fullSymbol;
+  const char* shortSymbol;  // the short Hermann-Mauguin symbol
   const char* orbifold;
   const char* latticeType;
   int pointGroupOrder;
@@ -30,30 +31,30 @@ struct GroupTableRow {
 };
 
 const GroupTableRow PlaneGroups[] = {
-    {"p1", "p 1", "o", "oblique", 1, 0, 0, 0, 0, 0, 0},
-    {"p2", "p 2", "2222", "oblique", 2, 4, 0, 0, 0, 0, 0},
-    {"pm", "p 1 m 1", "**", "rectangular", 2, 0, 0, 0, 0, 2, 0},
-    {"pg", "p 1 g 1", "xx", "rectangular", 2, 0, 0, 0, 0, 0, 2},
-    {"cm", "c 1 m 1", "*x", "centred rectangular", 2, 0, 0, 0, 0, 2, 2},
-    {"p2mm", "p 2 m m", "*2222", "rectangular", 4, 4, 0, 0, 0, 4, 0},
-    {"p2mg", "p 2 m g", "22*", "rectangular", 4, 4, 0, 0, 0, 2, 2},
-    {"p2gg", "p 2 g g", "22x", "rectangular", 4, 4, 0, 0, 0, 0, 4},
+    {"p1", "p 1", "p1", "o", "oblique", 1, 0, 0, 0, 0, 0, 0},
+    {"p2", "p 2", "p2", "2222", "oblique", 2, 4, 0, 0, 0, 0, 0},
+    {"pm", "p 1 m 1", "pm", "**", "rectangular", 2, 0, 0, 0, 0, 2, 0},
+    {"pg", "p 1 g 1", "pg", "xx", "rectangular", 2, 0, 0, 0, 0, 0, 2},
+    {"cm", "c 1 m 1", "cm", "*x", "centred rectangular", 2, 0, 0, 0, 0, 2, 2},
+    {"p2mm", "p 2 m m", "pmm", "*2222", "rectangular", 4, 4, 0, 0, 0, 4, 0},
+    {"p2mg", "p 2 m g", "pmg", "22*", "rectangular", 4, 4, 0, 0, 0, 2, 2},
+    {"p2gg", "p 2 g g", "pgg", "22x", "rectangular", 4, 4, 0, 0, 0, 0, 4},
     // The centred cell holds two primitive cells: 2-fold centres at the
     // corners, edge middles and centre, and at the four quarter points.
-    {"c2mm", "c 2 m m", "2*22", "centred rectangular", 4, 8, 0, 0, 0, 4, 4},
-    {"p4", "p 4", "442", "square", 4, 2, 0, 2, 0, 0, 0},
+    {"c2mm", "c 2 m m", "cmm", "2*22", "centred rectangular", 4, 8, 0, 0, 0, 4, 4},
+    {"p4", "p 4", "p4", "442", "square", 4, 2, 0, 2, 0, 0, 0},
     // Mirrors on both axes and both diagonals through the 4-fold centres;
     // the diagonals halfway between them glide.
-    {"p4mm", "p 4 m m", "*442", "square", 8, 2, 0, 2, 0, 6, 2},
+    {"p4mm", "p 4 m m", "p4m", "*442", "square", 8, 2, 0, 2, 0, 6, 2},
     // Mirrors only on the diagonals through the 2-fold centres; glides along
     // both axes at the quarters and on the diagonals through the 4-fold centres.
-    {"p4gm", "p 4 g m", "4*2", "square", 8, 2, 0, 2, 0, 2, 6},
-    {"p3", "p 3", "333", "hexagonal", 3, 0, 3, 0, 0, 0, 0},
+    {"p4gm", "p 4 g m", "p4g", "4*2", "square", 8, 2, 0, 2, 0, 2, 6},
+    {"p3", "p 3", "p3", "333", "hexagonal", 3, 0, 3, 0, 0, 0, 0},
     // Three directions of mirrors, each with glides halfway between them.
-    {"p3m1", "p 3 m 1", "*333", "hexagonal", 6, 0, 3, 0, 0, 3, 3},
-    {"p31m", "p 3 1 m", "3*3", "hexagonal", 6, 0, 3, 0, 0, 3, 3},
-    {"p6", "p 6", "632", "hexagonal", 6, 3, 2, 0, 1, 0, 0},
-    {"p6mm", "p 6 m m", "*632", "hexagonal", 12, 3, 2, 0, 1, 6, 6},
+    {"p3m1", "p 3 m 1", "p3m1", "*333", "hexagonal", 6, 0, 3, 0, 0, 3, 3},
+    {"p31m", "p 3 1 m", "p31m", "3*3", "hexagonal", 6, 0, 3, 0, 0, 3, 3},
+    {"p6", "p 6", "p6", "632", "hexagonal", 6, 3, 2, 0, 1, 0, 0},
+    {"p6mm", "p 6 m m", "p6m", "*632", "hexagonal", 12, 3, 2, 0, 1, 6, 6},
 };
 
 int CentresOfOrder(const SymmetryAnalysis& analysis, int order) {
@@ -68,6 +69,7 @@ void ExpectRow(const SymmetryAnalysis& analysis, const GroupTableRow& row) {
   ASSERT_TRUE(analysis.isGroup) << analysis.verdict;
   EXPECT_EQ(analysis.facts.symbol, row.symbol);
   EXPECT_EQ(analysis.facts.fullSymbol, row.fullSymbol);
+  EXPECT_EQ(analysis.facts.shortSymbol, row.shortSymbol);
   EXPECT_EQ(analysis.facts.orbifold, row.orbifold);
   EXPECT_EQ(analysis.facts.latticeType, row.latticeType);
   EXPECT_EQ(analysis.facts.pointGroupOrder, row.pointGroupOrder);
@@ -96,6 +98,13 @@ TEST(SymmetryTest, ShippedEntriesHoldTheElementsOfThePlaneGroups) {
     for (const SymmetryLine& glide : analysis.glides) {
       EXPECT_FALSE(glide.glide.x == 0 && glide.glide.y == 0) << LineText(glide);
     }
+    // The centred groups' cells hold a second lattice point, at their middle.
+    std::vector<std::string> centrings;
+    for (const CellPoint& centring : analysis.centrings) {
+      centrings.push_back(PointText(centring));
+    }
+    EXPECT_EQ(centrings, row.symbol[0] == 'c' ? std::vector<std::string>{"(1/2, 1/2)"}
+                                              : std::vector<std::string>{});
   }
 }
 
@@ -109,20 +118,20 @@ TEST(SymmetryTest, ElementsLieWhereTheTablesPutThem) {
   };
   const Case cases[] = {
       {"p2",
-       {"p 2, orbifold 2222, oblique lattice, point group of order 2",
+       {"p 2 (short p2), orbifold 2222, oblique lattice, point group of order 2",
         "rotation centres: order 2 at (0, 0), (1/2, 0), (0, 1/2), (1/2, 1/2)", "mirror lines: none",
         "glide lines: none"}},
       {"p2mg",
-       {"p 2 m g, orbifold 22*, rectangular lattice, point group of order 4",
+       {"p 2 m g (short pmg), orbifold 22*, rectangular lattice, point group of order 4",
         "rotation centres: order 2 at (0, 0), (1/2, 0), (0, 1/2), (1/2, 1/2)",
         "mirror lines: x = 1/4, x = 3/4",
         "glide lines: y = 0 glide (1/2, 0), y = 1/2 glide (1/2, 0)"}},
       {"p4",
-       {"p 4, orbifold 442, square lattice, point group of order 4",
+       {"p 4 (short p4), orbifold 442, square lattice, point group of order 4",
         "rotation centres: order 4 at (0, 0), (1/2, 1/2); order 2 at (1/2, 0), (0, 1/2)",
         "mirror lines: none", "glide lines: none"}},
       {"p6",
-       {"p 6, orbifold 632, hexagonal lattice, point group of order 6",
+       {"p 6 (short p6), orbifold 632, hexagonal lattice, point group of order 6",
         "rotation centres: order 6 at (0, 0); order 3 at (2/3, 1/3), (1/3, 2/3); order 2 at "
         "(1/2, 0), (0, 1/2), (1/2, 1/2)",
         "mirror lines: none", "glide lines: none"}},
@@ -133,28 +142,64 @@ TEST(SymmetryTest, ElementsLieWhereTheTablesPutThem) {
   }
 }
 
+// An entry that forms another group is drawn as that group; one that repeats
+// an operation is the group its distinct operations form, and says so.
 TEST(SymmetryTest, AnEntryThatFormsAnotherGroupShowsThatGroupsElements) {
+  const struct {
+    const char* key;
+    std::string entry;
+    const char* verdict;
+    const GroupTableRow& row;
+  } cases[] = {
+      {"p4gm",
+       GroupEntryText("p4gm", "1 1 90",
+                      {"x,y,", "-x,-y,", "y,-x,", "-y,x,", "-x,y,", "x,-y,", "-y,-x,", "y,x,"}),
+       "the operations form p4mm, not p4gm", PlaneGroups[10]},
+      {"pm", GroupEntryText("pm", "1 1.5 90", {"x,y,", "x,-y,", "x,-y,"}),
+       "the operations form pm; operation 3 (x,-y,) repeats operation 2 (x,-y,) modulo whole "
+       "cells",
+       PlaneGroups[2]},
+      {"p2mm", GroupEntryText("p2mm", "1 1.5 90", {"x,y,", "x,-y,", "x,-y+1,"}),
+       "the operations form pm, not p2mm; operation 3 (x,-y+1,) repeats operation 2 (x,-y,) "
+       "modulo whole cells",
+       PlaneGroups[2]},
+  };
   Sandbox box;
-  box.Write("groups.dat", GroupEntryText("p4gm", "1 1 90",
-                                         {"x,y,", "-x,-y,", "y,-x,", "-y,x,", "-x,y,", "x,-y,",
-                                          "-y,-x,", "y,x,"}));
-  const SymmetryAnalysis analysis = AnalyseGroupEntry(box.Path("groups.dat"), "p4gm");
-  EXPECT_EQ(analysis.verdict, "the operations form p4mm, not p4gm");
-  ExpectRow(analysis, PlaneGroups[10]);
-  EXPECT_EQ(analysis.facts.symbol, "p4mm");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.verdict);
+    box.Write("groups.dat", c.entry);
+    const SymmetryAnalysis analysis = AnalyseGroupEntry(box.Path("groups.dat"), c.key);
+    EXPECT_EQ(analysis.verdict, c.verdict);
+    ExpectRow(analysis, c.row);
+  }
 }
 
+// Each operation is still listed, one that does not keep the lattice with why.
 TEST(SymmetryTest, OperationsThatFormNoGroupAreSaidToInWords) {
   struct Case {
     const char* what;
     std::string entry;
     const char* why;
+    std::vector<std::string> words;
   };
   const Case cases[] = {
-      {"half of a p4", GroupEntryText("p4", "1 1 90", {"x,y,", "y,-x,"}), "not closed"},
-      {"a quarter turn of a rectangle", GroupEntryText("p4", "1 1.5 90", {"x,y,", "y,-x,"}),
-       "not an isometry"},
-      {"no entry", GroupEntryText("p1", "1 1 90", {"x,y,"}), "no entry with the key *p4*"},
+      {"half of a p4",
+       GroupEntryText("p4", "1 1 90", {"x,y,", "y,-x,"}),
+       "not closed",
+       {"identity", "rotation by 270 degrees about (0, 0)"}},
+      {"a quarter turn of a rectangle",
+       GroupEntryText("p4", "1 1.5 90", {"x,y,", "y,-x,"}),
+       "not an isometry",
+       {"identity", "distorts the motif: it is not an isometry"}},
+      {"swapped axes of a rhombus of 80 degrees",
+       GroupEntryText("p4", "1 1 80", {"y,x,", "x,y,"}),
+       "does not map the lattice onto itself",
+       {"does not map the lattice onto itself", "identity"}},
+      {"a lattice without cells",
+       GroupEntryText("p4", "1 0 90", {"x,y,"}),
+       "spans no cells",
+       {"not examined: the lattice spans no cells"}},
+      {"no entry", GroupEntryText("p1", "1 1 90", {"x,y,"}), "no entry with the key *p4*", {}},
   };
   Sandbox box;
   for (const Case& c : cases) {
@@ -167,6 +212,11 @@ TEST(SymmetryTest, OperationsThatFormNoGroupAreSaidToInWords) {
     EXPECT_TRUE(analysis.mirrors.empty());
     EXPECT_TRUE(analysis.glides.empty());
     EXPECT_EQ(AnalysisLines(analysis), std::vector<std::string>{analysis.verdict});
+    std::vector<std::string> words;
+    for (const OperationWords& op : analysis.operations) {
+      words.push_back(op.words);
+    }
+    EXPECT_EQ(words, c.words);
   }
 }
 
