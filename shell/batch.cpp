@@ -36,6 +36,7 @@
 #include "screen/mainscreen.h"
 #include "shell/config.h"
 #include "shell/datahome.h"
+#include "shell/identifycommand.h"
 
 const char BatchUsage[] =
     "\n"
@@ -793,10 +794,13 @@ int CheckDatabase(const BatchOptions& options) {
 }  // namespace
 
 bool IsBatchCommand(const std::string& word) {
-  return word == "render" || word == "sheet" || word == "check-database";
+  return word == "render" || word == "sheet" || word == "check-database" || word == "identify";
 }
 
 int RunBatchCommand(int argc, char** argv) {
+  if (std::strcmp(argv[1], "identify") == 0) {
+    return RunIdentify(argc, argv);
+  }
   BatchOptions options;
   std::string error;
   if (!ParseBatchArguments(argc, argv, options, error)) {
