@@ -12,19 +12,23 @@ int Wrap(long value, int n) { return static_cast<int>((value % n + n) % n); }
 }  // namespace
 
 CellCorrelation::CellCorrelation(const MedianCell& cell) : n_(cell.n), energy_(0) {
-  double mean = 0;
-  for (const float v : cell.value) {
-    mean += v;
+  for (const std::vector<float>& colour : cell.value) {
+    double mean = 0;
+    for (const float v : colour) {
+      mean += v;
+    }
+    mean /= static_cast<double>(colour.size());
+    std::vector<float> centred(colour.size());
+    Spectrum spectrum(colour.size());
+    for (size_t k = 0; k < colour.size(); ++k) {
+      centred[k] = static_cast<float>(colour[k] - mean);
+      energy_ += static_cast<double>(centred[k]) * centred[k];
+      spectrum[k] = centred[k];
+    }
+    ForwardFft2(spectrum, n_, n_);
+    centred_.push_back(std::move(centred));
+    spectra_.push_back(std::move(spectrum));
   }
-  mean /= static_cast<double>(cell.value.size());
-  centred_.resize(cell.value.size());
-  spectrum_.resize(cell.value.size());
-  for (size_t k = 0; k < cell.value.size(); ++k) {
-    centred_[k] = static_cast<float>(cell.value[k] - mean);
-    energy_ += static_cast<double>(centred_[k]) * centred_[k];
-    spectrum_[k] = centred_[k];
-  }
-  ForwardFft2(spectrum_, n_, n_);
 }
 
 const std::vector<float>& CellCorrelation::Map(const WholeMatrix& m) {
@@ -33,19 +37,23 @@ const std::vector<float>& CellCorrelation::Map(const WholeMatrix& m) {
     return known->second;
   }
   const int n = n_;
-  Spectrum moved(static_cast<size_t>(n) * n);
-  for (int q = 0; q < n; ++q) {
-    for (int p = 0; p < n; ++p) {
-      const int a = Wrap(static_cast<long>(m.m11) * p + static_cast<long>(m.m12) * q, n);
-      const int b = Wrap(static_cast<long>(m.m21) * p + static_cast<long>(m.m22) * q, n);
-      moved[static_cast<size_t>(q) * n + p] = centred_[static_cast<size_t>(b) * n + a];
+  Spectrum sum(static_cast<size_t>(n) * n);
+  for (size_t c = 0; c < centred_.size(); ++c) {
+    Spectrum moved(sum.size());
+    for (int q = 0; q < n; ++q) {
+      for (int p = 0; p < n; ++p) {
+        const int a = Wrap(static_cast<long>(m.m11) * p + static_cast<long>(m.m12) * q, n);
+        const int b = Wrap(static_cast<long>(m.m21) * p + static_cast<long>(m.m22) * q, n);
+        moved[static_cast<size_t>(q) * n + p] = centred_[c][static_cast<size_t>(b) * n + a];
+      }
+    }
+    ForwardFft2(moved, n, n);
+    for (size_t k = 0; k < moved.size(); ++k) {
+      sum[k] += moved[k] * std::conj(spectra_[c][k]);
     }
   }
-  ForwardFft2(moved, n, n);
-  for (size_t k = 0; k < moved.size(); ++k) {
-    moved[k] *= std::conj(spectrum_[k]);
-  }
-  InverseFft2(moved, n, n);
+  InverseFft2(sum, n, n);
+  const Spectrum& moved = sum;
   std::vector<float> map(moved.size(), 0.0f);
   const double scale = energy_ > 0 ? 1 / energy_ : 0;
   for (int s2 = 0; s2 < n; ++s2) {

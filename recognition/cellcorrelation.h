@@ -33,8 +33,8 @@ class CellCorrelation {
 
  private:
   int n_;
-  std::vector<float> centred_;  // the cell less its mean
-  double energy_;               // the sum of squares of centred_
-  Spectrum spectrum_;           // of centred_
+  std::vector<std::vector<float>> centred_;  // each colour's cell less its mean
+  double energy_;                            // the sum of squares of centred_
+  std::vector<Spectrum> spectra_;            // of centred_
   std::map<WholeMatrix, std::vector<float>> maps_;
 };

@@ -60,7 +60,7 @@ float GreyPicture::Between(double x, double y) const {
   return top + fy * (bottom - top);
 }
 
-GreyPicture GreyOf(const RgbPicture& picture, long maxPixels) {
+GreyPicture GreyOf(const RgbPicture& picture, long maxPixels, Channel channel) {
   GreyPicture grey;
   const double pixels = static_cast<double>(picture.width) * picture.height;
   grey.reduction = std::max(1, static_cast<int>(std::ceil(std::sqrt(pixels / maxPixels))));
@@ -69,12 +69,13 @@ GreyPicture GreyOf(const RgbPicture& picture, long maxPixels) {
   grey.height = std::max(1, picture.height / f);
   grey.value.assign(static_cast<size_t>(grey.width) * grey.height, 0.0f);
   const float share = 1.0f / (255.0f * static_cast<float>(f * f));
+  const float weights[4][3] = {{0.299f, 0.587f, 0.114f}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const float* w = weights[static_cast<int>(channel)];
   for (int y = 0; y < grey.height * f && y < picture.height; ++y) {
     const uint8_t* row = &picture.rgb[static_cast<size_t>(y) * picture.width * 3];
     float* out = &grey.value[static_cast<size_t>(y / f) * grey.width];
     for (int x = 0; x < grey.width * f && x < picture.width; ++x) {
-      const float luma = 0.299f * row[3 * x] + 0.587f * row[3 * x + 1] + 0.114f * row[3 * x + 2];
-      out[x / f] += luma * share;
+      out[x / f] += (w[0] * row[3 * x] + w[1] * row[3 * x + 1] + w[2] * row[3 * x + 2]) * share;
     }
   }
   return grey;

@@ -17,8 +17,9 @@ struct GreyPicture {
   float Between(double x, double y) const;
 };
 
-// The grey picture of at most maxPixels pixels.
-GreyPicture GreyOf(const RgbPicture& picture, long maxPixels);
+// The picture's brightness, or one of its colours, at most maxPixels pixels.
+enum class Channel { Luma, Red, Green, Blue };
+GreyPicture GreyOf(const RgbPicture& picture, long maxPixels, Channel channel = Channel::Luma);
 
 // Smoothed with a Gaussian of the given width (standard deviation, pixels);
 // the edges repeat their last pixel.

@@ -32,15 +32,18 @@ FoundLattice InFilePixels(const FoundLattice& work, int reduction) {
 }
 
 // The group of the median cell and how sure it is.
-void ReadSymmetries(const GreyPicture& grey, Identification& result) {
+void ReadSymmetries(const RgbPicture& picture, Identification& result) {
   const FoundLattice& lattice = result.workLattice;
   const int n = CellSamples(lattice);
   const double longer =
       std::max(std::hypot(lattice.t1.x, lattice.t1.y), std::hypot(lattice.t2.x, lattice.t2.y));
   // Samples further apart than a pixel see the picture smoothed to match.
   const double spacing = longer / n;
-  const GreyPicture sampled = spacing > 1 ? Smoothed(grey, 0.5 * spacing) : grey;
-  const MedianCell cell = MedianCellOf(sampled, lattice, n);
+  std::vector<GreyPicture> colours;
+  for (const Channel c : {Channel::Red, Channel::Green, Channel::Blue}) {
+    colours.push_back(Smoothed(GreyOf(picture, WorkPixels, c), std::max(Smoothing, 0.5 * spacing)));
+  }
+  const MedianCell cell = MedianCellOf(colours, lattice, n);
   result.agreement = cell.agreement;
   if (cell.agreement < MinAgreement) {
     result.refusal = "no repeat found: the picture's best repeat matches it only " +
@@ -81,6 +84,6 @@ Identification Identify(const RgbPicture& picture) {
                      " cells of its repeat; at least 2 x 2 are needed";
     return result;
   }
-  ReadSymmetries(grey, result);
+  ReadSymmetries(picture, result);
   return result;
 }

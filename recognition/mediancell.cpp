@@ -49,24 +49,29 @@ std::vector<std::pair<int, int>> CellShifts(const GreyPicture& picture, const In
   return some;
 }
 
-// The cell repeated over the picture against the picture itself.
-double Agreement(const GreyPicture& picture, const FoundLattice& l, const MedianCell& cell) {
+// The cell repeated over the picture against the picture itself, every
+// colour together.
+double Agreement(const std::vector<GreyPicture>& colours, const FoundLattice& l,
+                 const MedianCell& cell) {
+  const GreyPicture& picture = colours.front();
   const Inverse inverse = InverseOf(l);
   const long pixels = static_cast<long>(picture.width) * picture.height;
   const int step = std::max(1, static_cast<int>(std::sqrt(pixels / double(AgreementSamples))));
   double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0, count = 0;
   for (int y = 0; y < picture.height; y += step) {
     for (int x = 0; x < picture.width; x += step) {
-      const double u = (inverse.a * x + inverse.b * y) * cell.n;
-      const double v = (inverse.c * x + inverse.d * y) * cell.n;
-      const double a = picture.At(x, y);
-      const double b = cell.At(static_cast<int>(std::lround(u)), static_cast<int>(std::lround(v)));
-      sa += a;
-      sb += b;
-      saa += a * a;
-      sbb += b * b;
-      sab += a * b;
-      count += 1;
+      const int u = static_cast<int>(std::lround((inverse.a * x + inverse.b * y) * cell.n));
+      const int v = static_cast<int>(std::lround((inverse.c * x + inverse.d * y) * cell.n));
+      for (size_t c = 0; c < colours.size(); ++c) {
+        const double a = colours[c].At(x, y);
+        const double b = cell.At(c, u, v);
+        sa += a;
+        sb += b;
+        saa += a * a;
+        sbb += b * b;
+        sab += a * b;
+        count += 1;
+      }
     }
   }
   const double va = saa - sa * sa / count;
@@ -74,21 +79,10 @@ double Agreement(const GreyPicture& picture, const FoundLattice& l, const Median
   return va > 0 && vb > 0 ? (sab - sa * sb / count) / std::sqrt(va * vb) : 0;
 }
 
-}  // namespace
-
-int CellSamples(const FoundLattice& lattice) {
-  const double longer =
-      std::max(std::hypot(lattice.t1.x, lattice.t1.y), std::hypot(lattice.t2.x, lattice.t2.y));
-  return std::clamp(6 * static_cast<int>(std::ceil(longer / 6)), 24, 96);
-}
-
-MedianCell MedianCellOf(const GreyPicture& picture, const FoundLattice& l, int n) {
-  MedianCell cell;
-  cell.n = n;
-  cell.value.assign(static_cast<size_t>(n) * n, 0.0f);
-  cell.cells = static_cast<double>(picture.width) * picture.height /
-               std::fabs(l.t1.x * l.t2.y - l.t2.x * l.t1.y);
-  const std::vector<std::pair<int, int>> shifts = CellShifts(picture, InverseOf(l));
+// One colour's cell from the samples' places in the picture.
+std::vector<float> MedianOf(const GreyPicture& picture, const FoundLattice& l, int n,
+                            const std::vector<std::pair<int, int>>& shifts) {
+  std::vector<float> value(static_cast<size_t>(n) * n, 0.0f);
   std::vector<float> seen;
   seen.reserve(shifts.size());
   for (int q = 0; q < n; ++q) {
@@ -106,10 +100,31 @@ MedianCell MedianCellOf(const GreyPicture& picture, const FoundLattice& l, int n
       if (!seen.empty()) {
         auto middle = seen.begin() + static_cast<long>(seen.size() / 2);
         std::nth_element(seen.begin(), middle, seen.end());
-        cell.value[static_cast<size_t>(q) * n + p] = *middle;
+        value[static_cast<size_t>(q) * n + p] = *middle;
       }
     }
   }
-  cell.agreement = Agreement(picture, l, cell);
+  return value;
+}
+
+}  // namespace
+
+int CellSamples(const FoundLattice& lattice) {
+  const double longer =
+      std::max(std::hypot(lattice.t1.x, lattice.t1.y), std::hypot(lattice.t2.x, lattice.t2.y));
+  return std::clamp(6 * static_cast<int>(std::ceil(longer / 6)), 24, 96);
+}
+
+MedianCell MedianCellOf(const std::vector<GreyPicture>& colours, const FoundLattice& l, int n) {
+  MedianCell cell;
+  cell.n = n;
+  const GreyPicture& picture = colours.front();
+  cell.cells = static_cast<double>(picture.width) * picture.height /
+               std::fabs(l.t1.x * l.t2.y - l.t2.x * l.t1.y);
+  const std::vector<std::pair<int, int>> shifts = CellShifts(picture, InverseOf(l));
+  for (const GreyPicture& colour : colours) {
+    cell.value.push_back(MedianOf(colour, l, n, shifts));
+  }
+  cell.agreement = Agreement(colours, l, cell);
   return cell;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The picture's repeating cell: the picture sampled in lattice coordinates,
 // each sample the median of that point in every cell the picture holds, so
-// that noise and stray marks in a few cells do not count.
+// that noise and stray marks in a few cells do not count. One cell for each
+// colour: two colours of one brightness must not pass for each other.
 
 #include <vector>
 
@@ -9,15 +10,16 @@
 #include "recognition/lattice.h"
 
 struct MedianCell {
-  int n = 0;                 // samples along each lattice vector
-  std::vector<float> value;  // value[q n + p] at (p / n) t1 + (q / n) t2
-  double cells = 0;          // how many cells the picture holds
+  int n = 0;  // samples along each lattice vector
+  // For each colour, value[c][q n + p] at (p / n) t1 + (q / n) t2.
+  std::vector<std::vector<float>> value;
+  double cells = 0;  // how many cells the picture holds
   // How well the cell repeated over the picture matches it: the correlation
   // of the two, 1 for an exact repeat, near 0 for a picture with none.
   double agreement = 0;
 
-  float At(int p, int q) const {
-    return value[static_cast<size_t>((q % n + n) % n) * n + (p % n + n) % n];
+  float At(size_t c, int p, int q) const {
+    return value[c][static_cast<size_t>((q % n + n) % n) * n + (p % n + n) % n];
   }
 };
 
@@ -26,4 +28,6 @@ struct MedianCell {
 // at a cell's halves, thirds and quarters lie near samples), 24 to 96.
 int CellSamples(const FoundLattice& lattice);
 
-MedianCell MedianCellOf(const GreyPicture& picture, const FoundLattice& lattice, int n);
+// The cell of each picture, all of one size (the colours of one picture).
+MedianCell MedianCellOf(const std::vector<GreyPicture>& colours, const FoundLattice& lattice,
+                        int n);
