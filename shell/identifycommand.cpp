@@ -8,6 +8,7 @@
 #include <string>
 
 #include "recognition/identify.h"
+#include "recognition/identifyoverlay.h"
 #include "recognition/identifyreport.h"
 #include "recognition/picturefile.h"
 #include "shell/datahome.h"
@@ -84,6 +85,11 @@ bool SameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, ignored);
 }
 
+// The group database the elements are read from: the one named, else the data folder's.
+std::string Database(const IdentifyOptions& options) {
+  return options.database.empty() ? "system/tilmap.dat" : options.database;
+}
+
 }  // namespace
 
 int RunIdentify(int argc, char** argv) {
@@ -96,6 +102,13 @@ int RunIdentify(int argc, char** argv) {
     return Complain(ExitUsage, "--png " + options.png + " names the picture " + options.picture +
                                    ", which the command reads");
   }
+  // Only the overlay reads the group database.
+  if (!options.png.empty() && !EnterDataFolder(options.data, error)) {
+    return Complain(ExitNone, error);
+  }
+  options.picture = FromStartFolder(options.picture);
+  options.png = FromStartFolder(options.png);
+  options.database = FromStartFolder(options.database);
   RgbPicture picture;
   if (!ReadPicture(options.picture, picture, error)) {
     return Complain(ExitNone, "cannot read the picture " + options.picture + ": " + error);
@@ -105,6 +118,10 @@ int RunIdentify(int argc, char** argv) {
                                           : IdentificationText(identification);
   std::fputs(answer.c_str(), stdout);
   std::fflush(stdout);
+  if (!options.png.empty() &&
+      !WriteIdentificationOverlay(picture, identification, Database(options), options.png, error)) {
+    return Complain(ExitNone, "cannot write " + options.png + ": " + error);
+  }
   if (!identification.sure) {
     return Complain(ExitNone, options.picture + ": " + identification.refusal);
   }
