@@ -14,9 +14,6 @@ namespace {
 // Details finer than a pixel or two are lost to a rotated, scaled or blurred
 // copy of a pattern; the comparison ignores them.
 constexpr double Smoothing = 1.0;
-// The cell is compared with its transformed self, which a renderer's rounding
-// or a resampled copy puts a pixel or so off: the cell is smoothed more.
-constexpr double CellSmoothing = 2.0;
 
 std::string Number(double value, const char* format) {
   char text[32];
@@ -44,8 +41,7 @@ void ReadSymmetries(const RgbPicture& picture, Identification& result) {
   const double spacing = longer / n;
   std::vector<GreyPicture> colours;
   for (const Channel c : {Channel::Red, Channel::Green, Channel::Blue}) {
-    colours.push_back(
-        Smoothed(GreyOf(picture, WorkPixels, c), std::max(CellSmoothing, 0.5 * spacing)));
+    colours.push_back(Smoothed(GreyOf(picture, WorkPixels, c), std::max(Smoothing, 0.5 * spacing)));
   }
   const MedianCell cell = MedianCellOf(colours, lattice, n);
   result.agreement = cell.agreement;
