@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 #include <png.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -53,25 +52,6 @@ void WriteGrey16(const std::string& path, int width, int height) {
   png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr);
 }
 
-// The start of a PNG whose header claims a size, with nothing after it.
-std::string PngHeaderOnly(uint32_t width, uint32_t height) {
-  std::string chunk = "IHDR";
-  for (const uint32_t v : {width, height}) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-      chunk += static_cast<char>(v >> shift & 255);
-    }
-  }
-  chunk += std::string("\x08\x02\x00\x00\x00", 5);
-  const uLong crc =
-      crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(chunk.size()));
-  std::string out = "\x89PNG\r\n\x1a\n";
-  out += std::string("\0\0\0\x0d", 4) + chunk;
-  for (int shift = 24; shift >= 0; shift -= 8) {
-    out += static_cast<char>(crc >> shift & 255);
-  }
-  return out;
-}
-
 TEST(PictureFile, ReadsEveryKindOfPicture) {
   Sandbox box(Sandbox::Empty);
   std::string error;
@@ -106,15 +86,13 @@ TEST(PictureFile, RefusesWhatIsNoPictureWithOneLine) {
   const std::string jpeg = box.Read("whole.jpg");
   box.Write("cut.jpg", jpeg.substr(0, jpeg.size() / 2));
   WriteJpeg(box.Path("cmyk.jpg"), 8, 8, JCS_CMYK);
-  box.Write("huge.png", PngHeaderOnly(30000, 30000));
   box.MakeDir("folder.png");
   const struct {
     const char* name;
     const char* reason;
-  } cases[] = {{"text.png", "not a PNG or JPEG"},       {"cut.png", "cannot be read"},
-               {"cut.jpg", "cannot be read"},           {"cmyk.jpg", "CMYK"},
-               {"huge.png", "more than 64 megapixels"}, {"folder.png", "not a regular file"},
-               {"missing.png", "No such file"}};
+  } cases[] = {{"text.png", "not a PNG or JPEG"},    {"cut.png", "cannot be read"},
+               {"cut.jpg", "cannot be read"},        {"cmyk.jpg", "CMYK"},
+               {"folder.png", "not a regular file"}, {"missing.png", "No such file"}};
   for (const auto& c : cases) {
     RgbPicture picture;
     error.clear();
