@@ -3,6 +3,8 @@
 // desktop, the files the user kept from earlier visits go over them, and the
 // program runs on the browser's host. The batch commands and the
 // headless runs are the desktop program's.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
@@ -30,6 +32,9 @@ void Refill() {
 }  // namespace
 
 int main() {
+  // The page's file system applies no umask: made here first, the data
+  // folder is the user's alone to write, as on the desktop.
+  mkdir(DataFolder, 0755);
   std::string error;
   if (!EnterDataFolder(DataFolder, error)) {
     std::fprintf(stderr, "ornamenta: %s\n", error.c_str());

@@ -468,7 +468,6 @@ var Module = (function () {
     kept.showModal();
     document.getElementById("kept-close").focus();
   });
-  kept.addEventListener("close", () => canvas.focus());
 
   document.getElementById("picture").addEventListener("click", () => {
     ask("picture");

@@ -244,8 +244,8 @@ TEST(Browser, FilesLargerThanTheProgramReadsAreNotKept) {
 }
 
 // Kept motifs removed from the keyboard alone: Tab reaches "Remove motif"
-// and each motif's button. A removed motif is gone from the motif folder
-// (which "load motif" lists) and the storage; a removed random.mtf gives the
+// and each motif's button, and the closed dialog gives the focus back. A removed motif is gone from
+// the motif folder (which "load motif" lists) and the storage; a removed random.mtf gives the
 // shipped one back, as a new visit does.
 TEST(Browser, KeptMotifsAreRemovedFromTheKeyboard) {
   Sandbox browser(Sandbox::Empty);
@@ -258,9 +258,9 @@ TEST(Browser, KeptMotifsAreRemovedFromTheKeyboard) {
           "key Shift+Tab\n" + focused + "key Enter\nstatus random.mtf is removed\n" + focused +
           "key Shift+Tab\n" + focused + "key Enter\nstatus STAR.mtf is removed\n" + focused +
           "key Enter\n" + focused + "settle\nfiles after.txt\nreload\nfiles reloaded.txt\n");
-  EXPECT_EQ(browser.Read("focus.txt"),
-            "Remove motif\nClose\nRemove random.mtf\nClose\nRemove STAR.mtf\nClose\n"
-            "ORNAMENTA's screen: the mouse and the keys go to the program\n");
+  EXPECT_EQ(
+      browser.Read("focus.txt"),
+      "Remove motif\nClose\nRemove random.mtf\nClose\nRemove STAR.mtf\nClose\nRemove motif\n");
   const std::string before = browser.Read("before.txt");
   EXPECT_NE(FilesAbout(before, "stored MOTIF/STAR.mtf"), "") << before;
   EXPECT_NE(FilesAbout(before, "stored MOTIF/random.mtf"), "") << before;
