@@ -256,6 +256,11 @@ std::vector<CellPoint> SymbolOutline(int order, double grow) {
   return corners;
 }
 
+bool ClipSegment(CellPoint p, CellPoint d, CellPoint low, CellPoint high, double& from,
+                 double& to) {
+  return Clip(p, d, Box{low, high}, from, to);
+}
+
 bool WindowElementFrame(ElementFrame& frame) {
   if (LatticeIsDegenerate()) {
     return false;

@@ -58,6 +58,9 @@ struct ElementShapes {
 bool FindElementShapes(const SymmetryAnalysis& analysis, const ElementFrame& frame,
                        ElementShapes& shapes);
 
+// Narrows from..to to the part of the segment p + s d (s from..to) within the
+// rectangle low..high; false when nothing is left.
+bool ClipSegment(CellPoint p, CellPoint d, CellPoint low, CellPoint high, double& from, double& to);
 // The pixel of the cell point u.
 CellPoint FramePoint(const ElementFrame& frame, CellPoint u);
 // The elements of a group over the frame's cells, in the viewport in force:

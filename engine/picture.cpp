@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -56,6 +57,12 @@ PixelLattice PixelsOf(const PictureScene& scene) {
   return {f * scene.lattice.m11, f * scene.lattice.m12, f * scene.lattice.m22};
 }
 
+// A cell index, or a number of cells, within what any picture could hold.
+long ClampCells(double cells) {
+  const double limit = 1e9;
+  return std::isnan(cells) ? 0 : static_cast<long>(std::clamp(cells, -limit, limit));
+}
+
 // The cells whose corner lies within the box x0..x1, y0..y1, one more all round.
 CellBlock CellsInBox(const PixelLattice& l, double x0, double x1, double y0, double y1) {
   const double det = l.ax * l.by;
@@ -73,17 +80,64 @@ CellBlock CellsInBox(const PixelLattice& l, double x0, double x1, double y0, dou
       vHigh = std::max(vHigh, v);
     }
   }
-  const double limit = 1e9;  // no picture holds more cells along a side
-  const auto clampCell = [limit](double v) {
-    return static_cast<long>(std::clamp(v, -limit, limit));
-  };
-  return {clampCell(std::floor(uLow) - 1), clampCell(std::ceil(uHigh) + 1),
-          clampCell(std::floor(vLow) - 1), clampCell(std::ceil(vHigh) + 1)};
+  return {ClampCells(std::floor(uLow) - 1), ClampCells(std::ceil(uHigh) + 1),
+          ClampCells(std::floor(vLow) - 1), ClampCells(std::ceil(vHigh) + 1)};
 }
 
 CellBlock Intersect(CellBlock a, CellBlock b) {
   return {std::max(a.firstI, b.firstI), std::min(a.lastI, b.lastI), std::max(a.firstJ, b.firstJ),
           std::min(a.lastJ, b.lastJ)};
+}
+
+// The cells of a range whose corner lies within a box, visited column by
+// column: on a slanted lattice the box's cells in each column are a short
+// run, far fewer than the rows of the block around them all.
+struct BoxCells {
+  PixelLattice l;
+  double x0, x1;
+  CellBlock block;  // the columns and rows any of them lies in
+};
+
+BoxCells CellsWithin(const PixelLattice& l, double x0, double x1, double y0, double y1,
+                     const CellBlock& range) {
+  return {l, x0, x1, Intersect(range, CellsInBox(l, x0, x1, y0, y1))};
+}
+
+// The rows of the column whose corner may lie within the box's width, one
+// more each way.
+CellBlock RowsOfColumn(const BoxCells& cells, long i) {
+  CellBlock rows = cells.block;
+  if (cells.l.bx != 0) {
+    const double a = (cells.x0 - static_cast<double>(i) * cells.l.ax) / cells.l.bx;
+    const double b = (cells.x1 - static_cast<double>(i) * cells.l.ax) / cells.l.bx;
+    rows.firstJ = std::max(rows.firstJ, ClampCells(std::floor(std::min(a, b)) - 1));
+    rows.lastJ = std::min(rows.lastJ, ClampCells(std::ceil(std::max(a, b)) + 1));
+  }
+  return rows;
+}
+
+template <typename Visit>
+void ForEachCellOf(const BoxCells& cells, Visit visit) {
+  for (long i = cells.block.firstI; i <= cells.block.lastI; ++i) {
+    const CellBlock rows = RowsOfColumn(cells, i);
+    for (long j = rows.firstJ; j <= rows.lastJ; ++j) {
+      visit(i, j);
+    }
+  }
+}
+
+// At most how many cells the visit meets, and the columns it passes, summed:
+// each row of the block holds no more cells than the box's width takes.
+double CellSteps(const BoxCells& cells) {
+  const CellBlock& b = cells.block;
+  if (b.lastI < b.firstI || b.lastJ < b.firstJ) {
+    return 0;
+  }
+  const double columns = static_cast<double>(b.lastI) - b.firstI + 1;
+  const double rows = static_cast<double>(b.lastJ) - b.firstJ + 1;
+  const double perRow =
+      (cells.x1 - cells.x0 + 2 * std::fabs(cells.l.bx)) / std::fabs(cells.l.ax) + 3;
+  return columns + rows * std::min(columns, perRow);
 }
 
 // How far from a cell's corner anything the cell draws may lie: its dots,
@@ -97,6 +151,14 @@ double Margin(const PictureScene& scene) {
     margin = std::max(margin, shift + std::max({-op.minX, op.maxX, -op.minY, op.maxY, 0.0}));
   }
   return std::min(margin, FarAway) + scene.scale + 2;
+}
+
+// The cells of the scene's range that may draw into rows top..bottom of the
+// picture (a few more, which draw nothing there, may be among them).
+BoxCells CellsNear(const PictureScene& scene, double top, double bottom) {
+  const double margin = Margin(scene);
+  return CellsWithin(PixelsOf(scene), -margin, scene.width + margin, top - margin, bottom + margin,
+                     scene.cells);
 }
 
 // A cell's position moved by a translation, in units, and as the window
@@ -212,30 +274,33 @@ void StrokeLine(const Band& band, long x1, long y1, long x2, long y2, const Stro
 // Halves to even, as the window rounds the elements' ends and centres.
 long Nearest(double value) { return static_cast<long>(std::nearbyint(value)); }
 
-long CornerPixel(int64_t units, float exact, bool window) {
-  return window ? static_cast<long>(std::rint(static_cast<long double>(exact)))
-                : static_cast<long>((units + Half) >> UnitBits);
+CellPosition CornerPixel(const PlacedCell& at, bool window) {
+  if (window) {
+    return {std::rint(static_cast<double>(at.x)), std::rint(static_cast<double>(at.y))};
+  }
+  return {static_cast<double>((at.ux + Half) >> UnitBits),
+          static_cast<double>((at.uy + Half) >> UnitBits)};
+}
+
+// A grid edge between two corners' pixels: where a corner lies far beyond
+// any picture, only the part of the edge within reach of it.
+void GridEdge(const Band& band, CellPosition from, CellPosition to, const Stroke& stroke) {
+  if (ClipToPictureReach(from, to)) {
+    StrokeLine(band, static_cast<long>(from.x), static_cast<long>(from.y), static_cast<long>(to.x),
+               static_cast<long>(to.y), stroke);
+  }
 }
 
 // The grid as the window draws it, in XOR mode: from every cell's corner its
 // edge along each axis, every pixel of the line a square of the scale's side.
 void DrawGrid(const PictureScene& scene, const Band& band) {
-  const CellBlock cells = CellsReaching(scene, band.rowsTop, band.rowsBottom);
   const Stroke stroke{scene.scale, 0, true, static_cast<uint8_t>(GridColour), true};
-  for (long i = cells.firstI; i <= cells.lastI; ++i) {
-    for (long j = cells.firstJ; j <= cells.lastJ; ++j) {
-      const PlacedCell c00 = PlaceCell(scene, i, j, Vec2{0, 0});
-      const PlacedCell c10 = PlaceCell(scene, i + 1, j, Vec2{0, 0});
-      const PlacedCell c01 = PlaceCell(scene, i, j + 1, Vec2{0, 0});
-      const bool window = !scene.tiled;
-      const long x00 = CornerPixel(c00.ux, c00.x, window);
-      const long y00 = CornerPixel(c00.uy, c00.y, window);
-      StrokeLine(band, x00, y00, CornerPixel(c10.ux, c10.x, window),
-                 CornerPixel(c10.uy, c10.y, window), stroke);
-      StrokeLine(band, x00, y00, CornerPixel(c01.ux, c01.x, window),
-                 CornerPixel(c01.uy, c01.y, window), stroke);
-    }
-  }
+  const bool window = !scene.tiled;
+  ForEachCellOf(CellsNear(scene, band.rowsTop, band.rowsBottom), [&](long i, long j) {
+    const CellPosition corner = CornerPixel(PlaceCell(scene, i, j, Vec2{0, 0}), window);
+    GridEdge(band, corner, CornerPixel(PlaceCell(scene, i + 1, j, Vec2{0, 0}), window), stroke);
+    GridEdge(band, corner, CornerPixel(PlaceCell(scene, i, j + 1, Vec2{0, 0}), window), stroke);
+  });
 }
 
 // A dot's block, side x side pixels from its corner at the room's pixel of
@@ -411,21 +476,18 @@ void PutOperation(const PictureOp& op, const std::vector<uint8_t>& colours, cons
 
 template <int Side>
 void DrawDots(const PictureScene& scene, const Band& band) {
-  const CellBlock cells = CellsReaching(scene, band.rowsTop, band.rowsBottom);
   std::vector<uint32_t> index;
-  for (long i = cells.firstI; i <= cells.lastI; ++i) {
-    for (long j = cells.firstJ; j <= cells.lastJ; ++j) {
-      for (const PictureOp& op : scene.ops) {
-        const PlacedCell at = PlaceCell(scene, i, j, op.t);
-        if (OperationMeets(
-                scene, op,
-                CellPosition{static_cast<double>(at.ux) / Unit, static_cast<double>(at.uy) / Unit},
-                band.rowsTop, band.rowsBottom)) {
-          PutOperation<Side>(op, scene.colours, at, band, index);
-        }
+  ForEachCellOf(CellsNear(scene, band.rowsTop, band.rowsBottom), [&](long i, long j) {
+    for (const PictureOp& op : scene.ops) {
+      const PlacedCell at = PlaceCell(scene, i, j, op.t);
+      if (OperationMeets(
+              scene, op,
+              CellPosition{static_cast<double>(at.ux) / Unit, static_cast<double>(at.uy) / Unit},
+              band.rowsTop, band.rowsBottom)) {
+        PutOperation<Side>(op, scene.colours, at, band, index);
       }
     }
-  }
+  });
 }
 
 // The pixels of a symbol at the scale around its centre pixel, 2 reach + 1
@@ -578,17 +640,21 @@ bool FindTilePeriod(int scale, TilePeriod& period, std::string& error) {
     return false;
   }
   const double length = std::hypot(bx, by);
-  for (int m = 1; m * by <= MaxPictureSide + 0.5; ++m) {
+  // A tile m cells high holds m cells: past the cells of any picture the
+  // search ends.
+  const double lastM = std::min((MaxPictureSide + 0.5) / by, MaxPictureCells);
+  for (double m = std::max(1.0, std::ceil(0.5 / by)); m <= lastM; ++m) {
     const double n = std::round(-m * bx / ax);
     const double height = std::round(m * by);
     const double newBx = -n * width / m;
     const double newBy = height / m;
     const double change = std::max(aChange, std::hypot(newBx - bx, newBy - by) / length);
-    if (height >= 1 && height <= MaxPictureSide && change <= MaxRelativeChange) {
+    if (height >= 1 && height <= MaxPictureSide && change <= MaxRelativeChange &&
+        std::fabs(n) <= MaxPictureCells) {
       period = TilePeriod{static_cast<int>(width),
                           static_cast<int>(height),
                           static_cast<int>(n),
-                          m,
+                          static_cast<int>(m),
                           change,
                           newBx,
                           newBy};
@@ -637,10 +703,51 @@ PictureScene BuildPictureScene(const PictureRequest& request, const TilePeriod& 
   return scene;
 }
 
-CellBlock CellsReaching(const PictureScene& scene, double top, double bottom) {
-  const double margin = Margin(scene);
-  return Intersect(scene.cells, CellsInBox(PixelsOf(scene), -margin, scene.width + margin,
-                                           top - margin, bottom + margin));
+bool ClipToPictureReach(CellPosition& from, CellPosition& to) {
+  constexpr double reach = 0x1p28;  // pixels; far beyond any picture, and sums of it fit
+  const auto within = [](CellPosition p) {
+    return std::fabs(p.x) <= reach && std::fabs(p.y) <= reach;
+  };
+  if (within(from) && within(to)) {
+    return true;
+  }
+  const CellPoint start{from.x, from.y};
+  const CellPoint step{to.x - from.x, to.y - from.y};
+  double first = 0;
+  double last = 1;
+  if (!ClipSegment(start, step, {-reach, -reach}, {reach, reach}, first, last)) {
+    return false;
+  }
+  const CellPosition a{std::rint(from.x + first * step.x), std::rint(from.y + first * step.y)};
+  to = {std::rint(from.x + last * step.x), std::rint(from.y + last * step.y)};
+  from = a;
+  return within(from) && within(to);
+}
+
+void ForEachCellReaching(const PictureScene& scene, double top, double bottom,
+                         const std::function<void(long i, long j)>& visit) {
+  ForEachCellOf(CellsNear(scene, top, bottom), visit);
+}
+
+bool PictureIsBounded(const PictureScene& scene, std::string& error) {
+  const double cells = CellSteps(CellsNear(scene, 0, scene.height - 1));
+  const double dots = cells * static_cast<double>(scene.ops.size() * scene.colours.size());
+  char text[160];
+  if (cells > MaxPictureCells) {
+    std::snprintf(text, sizeof text,
+                  "too many cells for the picture: %.2g of them may reach it, more than the "
+                  "%.2g of any real picture",
+                  cells, MaxPictureCells);
+  } else if (dots > MaxPictureDots) {
+    std::snprintf(text, sizeof text,
+                  "too many dots for the picture: %.2g dots of the motif's images may reach it, "
+                  "more than the %.2g of any real picture",
+                  dots, MaxPictureDots);
+  } else {
+    return true;
+  }
+  error = text;
+  return false;
 }
 
 bool OperationMeets(const PictureScene& scene, const PictureOp& op, CellPosition at, double top,

@@ -7,6 +7,7 @@
 // vector shapes too. The pattern window and its renderer are not touched.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,16 @@ struct PictureScene {
 PictureScene BuildPictureScene(const PictureRequest& request, const TilePeriod& period,
                                const SymmetryAnalysis& analysis);
 
+// The most cells, and dots of the motif's images, that a picture may need: no
+// real picture comes near them (the largest picture of the shipped settings
+// needs about 120 000 cells, and in p6mm with a motif of 3000 dots 4e9 dots),
+// while a lattice almost flat or a motif factor in the thousands would keep a
+// picture drawing for hours.
+constexpr double MaxPictureCells = 0x1p25;
+constexpr double MaxPictureDots = 0x1p34;
+// False with a one-line reason when the scene needs more than that.
+bool PictureIsBounded(const PictureScene& scene, std::string& error);
+
 // Rows top..top + rows - 1 of the picture as colour numbers, row by row, into
 // out (rows x width).
 void DrawPictureBand(const PictureScene& scene, int top, int rows, uint8_t* out);
@@ -92,9 +103,16 @@ struct CellPosition {
   double y;
 };
 CellPosition PicturePosition(const PictureScene& scene, long i, long j, Vec2 t);
-// The cells of the scene's range that may draw into rows top..bottom of the
-// picture, as a block (a few more, which draw nothing there, may be in it).
-CellBlock CellsReaching(const PictureScene& scene, double top, double bottom);
+// Visits the cells of the scene's range that may draw into rows top..bottom
+// of the picture (a few more, which draw nothing there, may be among them),
+// column by column, each column from the top, as the window does.
+void ForEachCellReaching(const PictureScene& scene, double top, double bottom,
+                         const std::function<void(long i, long j)>& visit);
+// Narrows the line between the points to its part within 2^28 pixels of the
+// picture's corner, its ends on whole pixels, where an end lies beyond;
+// false when none of it is left. Lines of cells far larger than any picture
+// are then drawn and written as far as they can show.
+bool ClipToPictureReach(CellPosition& from, CellPosition& to);
 // Whether an operation's dots at the position may meet rows top..bottom.
 bool OperationMeets(const PictureScene& scene, const PictureOp& op, CellPosition at, double top,
                     double bottom);

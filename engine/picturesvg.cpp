@@ -56,18 +56,15 @@ void AddOperationImages(const PictureScene& scene, std::string& svg) {
 }
 
 void AddUses(const PictureScene& scene, std::string& svg) {
-  const CellBlock cells = CellsReaching(scene, 0, scene.height - 1);
-  for (long i = cells.firstI; i <= cells.lastI; ++i) {
-    for (long j = cells.firstJ; j <= cells.lastJ; ++j) {
-      for (size_t k = 0; k < scene.ops.size(); ++k) {
-        const CellPosition at = PicturePosition(scene, i, j, scene.ops[k].t);
-        if (OperationMeets(scene, scene.ops[k], at, 0, scene.height - 1)) {
-          svg += "<use xlink:href=\"#k" + std::to_string(k + 1) + "\" x=\"" + Number(at.x) +
-                 "\" y=\"" + Number(at.y) + "\"/>\n";
-        }
+  ForEachCellReaching(scene, 0, scene.height - 1, [&](long i, long j) {
+    for (size_t k = 0; k < scene.ops.size(); ++k) {
+      const CellPosition at = PicturePosition(scene, i, j, scene.ops[k].t);
+      if (OperationMeets(scene, scene.ops[k], at, 0, scene.height - 1)) {
+        svg += "<use xlink:href=\"#k" + std::to_string(k + 1) + "\" x=\"" + Number(at.x) +
+               "\" y=\"" + Number(at.y) + "\"/>\n";
       }
     }
-  }
+  });
 }
 
 // Whether a line of that width between the points may cross the picture.
@@ -83,21 +80,18 @@ std::string LineElement(CellPosition from, CellPosition to, double shift) {
 
 // From every cell's corner its edges along both axes, as the PNG's grid.
 void AddGrid(const PictureScene& scene, std::string& svg) {
-  const CellBlock cells = CellsReaching(scene, 0, scene.height - 1);
   svg += "<g stroke=\"" + Colour(scene.paper ^ GridColour) + "\" stroke-width=\"" +
          std::to_string(scene.scale) + "\" stroke-linecap=\"square\">\n";
   const double middle = scene.scale / 2.0;
-  for (long i = cells.firstI; i <= cells.lastI; ++i) {
-    for (long j = cells.firstJ; j <= cells.lastJ; ++j) {
-      const CellPosition corner = PicturePosition(scene, i, j, Vec2{0, 0});
-      for (const CellPosition end : {PicturePosition(scene, i + 1, j, Vec2{0, 0}),
-                                     PicturePosition(scene, i, j + 1, Vec2{0, 0})}) {
-        if (Crosses(scene, corner, end, scene.scale)) {
-          svg += LineElement(corner, end, middle);
-        }
+  ForEachCellReaching(scene, 0, scene.height - 1, [&](long i, long j) {
+    for (CellPosition end : {PicturePosition(scene, i + 1, j, Vec2{0, 0}),
+                             PicturePosition(scene, i, j + 1, Vec2{0, 0})}) {
+      CellPosition corner = PicturePosition(scene, i, j, Vec2{0, 0});
+      if (ClipToPictureReach(corner, end) && Crosses(scene, corner, end, scene.scale)) {
+        svg += LineElement(corner, end, middle);
       }
     }
-  }
+  });
   svg += "</g>\n";
 }
 

@@ -597,21 +597,22 @@ bool OwnPicture(const PictureRequest& picture) {
 // Returns an exit status.
 int PictureOf(const BatchOptions& options, const SymmetryAnalysis& analysis, PictureScene& scene) {
   TilePeriod period;
-  if (options.picture.tile) {
-    std::string error;
-    if (!FindTilePeriod(options.picture.scale, period, error)) {
-      return Complain(ExitFile, options.group + ": " + error);
-    }
-    // Below this the change is the single-precision lattice's own rounding.
-    if (period.change >= 1e-6) {
-      char change[32];
-      std::snprintf(change, sizeof change, "%.2g", period.change * 100);
-      Complain(ExitDone, options.group + ": the lattice is adjusted by " + change +
-                             " % to repeat on " + std::to_string(period.width) + " x " +
-                             std::to_string(period.height) + " whole pixels");
-    }
+  std::string error;
+  if (options.picture.tile && !FindTilePeriod(options.picture.scale, period, error)) {
+    return Complain(ExitFile, options.group + ": " + error);
   }
   scene = BuildPictureScene(options.picture, period, analysis);
+  if (!PictureIsBounded(scene, error)) {
+    return Complain(ExitFile, options.group + ": " + error);
+  }
+  // Below this the change is the single-precision lattice's own rounding.
+  if (options.picture.tile && period.change >= 1e-6) {
+    char change[32];
+    std::snprintf(change, sizeof change, "%.2g", period.change * 100);
+    Complain(ExitDone, options.group + ": the lattice is adjusted by " + change +
+                           " % to repeat on " + std::to_string(period.width) + " x " +
+                           std::to_string(period.height) + " whole pixels");
+  }
   return ExitDone;
 }
 
@@ -680,13 +681,19 @@ int WindowSheet(const BatchOptions& options) {
 // One row of panels of a sheet of pictures, with the margin above it, into
 // out (rows of the band of CellHeight x scale rows); the band after the last
 // row of panels is the bottom margin alone.
+// The picture of one panel of a sheet.
+PictureRequest SheetPanel(const BatchOptions& options) {
+  PictureRequest panel = options.picture;
+  panel.width = WindowWidth * panel.scale;
+  panel.height = WindowHeight * panel.scale;
+  return panel;
+}
+
 void DrawSheetRow(const BatchOptions& options, int row, int rows, uint8_t* out) {
   const int scale = options.picture.scale;
   const int width = SheetWidth * scale;
   std::vector<uint8_t> band(static_cast<size_t>(width) * CellHeight * scale, SheetBackground);
-  PictureRequest panel = options.picture;
-  panel.width = WindowWidth * scale;
-  panel.height = WindowHeight * scale;
+  const PictureRequest panel = SheetPanel(options);
   std::vector<uint8_t> pixels(static_cast<size_t>(panel.width) * panel.height);
   for (int g = row * SheetColumns + 1; g <= std::min(GroupCount, (row + 1) * SheetColumns); ++g) {
     const SymmetryAnalysis analysis = RenderGroup(options, g);
@@ -704,9 +711,28 @@ void DrawSheetRow(const BatchOptions& options, int row, int rows, uint8_t* out) 
   std::copy_n(band.begin(), static_cast<size_t>(width) * rows, out);
 }
 
+// Every group's panel within the bounds of a picture; else the exit status,
+// with a line naming the group.
+int CheckSheetPanels(const BatchOptions& options) {
+  for (int g = 1; g <= GroupCount; ++g) {
+    State.CurrentGroup = static_cast<uint8_t>(g);
+    LoadGroupFrom(options.database, GroupKey(g));
+    std::string error;
+    if (!PictureIsBounded(BuildPictureScene(SheetPanel(options), TilePeriod{}, SymmetryAnalysis{}),
+                          error)) {
+      return Complain(ExitFile, std::string(GroupNames[g]) + ": " + error);
+    }
+  }
+  return ExitDone;
+}
+
 // The sheet at a scale or with --fill: each panel a picture of its own, the
 // sheet drawn and written a row of panels at a time.
 int PictureSheet(const BatchOptions& options) {
+  const int status = CheckSheetPanels(options);
+  if (status != ExitDone) {
+    return status;
+  }
   const int scale = options.picture.scale;
   const int width = SheetWidth * scale;
   const int height = SheetHeight * scale;

@@ -375,4 +375,48 @@ TEST(LargePicture, IsWrittenInBoundedMemory) {
   EXPECT_EQ(PngSize(box.Path("big.png")), std::make_pair(16384L, 16384L));
 }
 
+// Lattices and motifs out of all proportion to a picture: each ends within
+// the leash, drawn, or refused with one line naming what it would need.
+TEST(Bounds, EveryPictureEndsDrawnOrRefusedInOneLine) {
+  struct Case {
+    const char* lattice;  // of p1; empty: the shipped one
+    bool hugeMotif;       // the motif factor 32767
+    const char* options;
+    const char* said;  // the start of the one line; empty: drawn without a word
+  };
+  const Case cases[] = {
+      {"1.8 1.6 179.9", false, "--fill --png p.png", ""},
+      {"1.8 1.6 179.9999", false, "--fill --png p.png", "p1: too many cells"},
+      {"1.8 1.6 179.9999", false, "--fill --svg p.svg", "p1: too many cells"},
+      {"1.8 1e-6 75", false, "--fill --png p.png", "p1: too many cells"},
+      {"1e-20 1e-20 75", false, "--fill --png p.png", "p1: too many cells"},
+      {"1e30 1e30 75", false, "--fill --png p.png", ""},
+      {"1e30 1e30 75", false, "--fill --svg p.svg", ""},
+      {"1.8 1e-6 75", false, "--tile --png p.png", "p1: "},
+      {"1.8 1e-9 75", false, "--tile --png p.png", "p1: "},
+      {"", true, "--fill --png p.png", "p1: too many cells"},
+      {"", true, "--tile --png p.png", "p1: too many cells"},
+  };
+  Sandbox box;
+  std::string config = box.Read("system/tilmap.cfg");
+  const size_t factor = config.find('\n', config.find("[motif factor]")) + 1;
+  box.Write("huge.cfg", config.replace(factor, 1, "32767"));
+  for (const Case& c : cases) {
+    const std::string lattice = *c.lattice == '\0' ? "1.8 1.6 75" : c.lattice;
+    SCOPED_TRACE(lattice + (c.hugeMotif ? ", motif factor 32767, " : ", ") + c.options);
+    box.Write("odd.dat", WithLattice(box.Read("system/tilmap.dat"), "*p1*", lattice));
+    const RunResult run =
+        RunGuarded(box, std::string("render --group p1 --database odd.dat ") +
+                            (c.hugeMotif ? "--config huge.cfg " : "") + c.options);
+    if (*c.said == '\0') {
+      EXPECT_EQ(run.status, 0) << run.output;
+      EXPECT_EQ(run.output, "");
+    } else {
+      EXPECT_EQ(run.status, 1) << run.output;
+      EXPECT_EQ(run.output.rfind(std::string("ornamenta: ") + c.said, 0), 0u) << run.output;
+      EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    }
+  }
+}
+
 }  // namespace
