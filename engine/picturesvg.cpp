@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/carefulfile.h"
 #include "platform/palette.h"
@@ -15,6 +16,47 @@
 namespace {
 
 constexpr int GridColour = 9;
+
+// The file's text as it is made, handed to the careful file's temporary a
+// megabyte at a time, its bytes counted against the limit.
+class SvgText {
+ public:
+  explicit SvgText(CarefulFile& file) : file_(file) {}
+  SvgText& operator+=(const std::string& text) {
+    if (failed_) {
+      return *this;
+    }
+    pending_ += text;
+    if (pending_.size() >= ChunkBytes) {
+      Flush();
+    }
+    return *this;
+  }
+  // False when a write failed or the text passed the limit; the rest is not written.
+  bool Flush() {
+    if (failed_) {
+      return false;
+    }
+    written_ += pending_.size();
+    tooLarge_ = written_ > MaxSvgBytes;
+    failed_ = tooLarge_ || !WriteAllBytes(file_.fd, pending_.data(), pending_.size(), hostError_);
+    pending_.clear();
+    return !failed_;
+  }
+  // Once failed, nothing more is taken: the rest need not be made.
+  bool Failed() const { return failed_; }
+  bool TooLarge() const { return tooLarge_; }
+  int HostError() const { return hostError_; }
+
+ private:
+  static constexpr size_t ChunkBytes = size_t{1} << 20;
+  CarefulFile& file_;
+  std::string pending_;
+  size_t written_ = 0;
+  bool failed_ = false;
+  bool tooLarge_ = false;
+  int hostError_ = 0;
+};
 
 // A number as short as it can be written to a thousandth of a pixel.
 std::string Number(double value) {
@@ -36,7 +78,7 @@ std::string Colour(int colour) {
 
 // Each operation's image of the motif, one path for each run of dots of one
 // colour, in the dots' order: later dots cover earlier ones as in the PNG.
-void AddOperationImages(const PictureScene& scene, std::string& svg) {
+void AddOperationImages(const PictureScene& scene, SvgText& svg) {
   const std::string side = std::to_string(scene.scale);
   const std::string square = "h" + side + "v" + side + "h-" + side + "z";
   svg += "<defs>\n";
@@ -55,8 +97,11 @@ void AddOperationImages(const PictureScene& scene, std::string& svg) {
   svg += "</defs>\n";
 }
 
-void AddUses(const PictureScene& scene, std::string& svg) {
+void AddUses(const PictureScene& scene, SvgText& svg) {
   ForEachCellReaching(scene, 0, scene.height - 1, [&](long i, long j) {
+    if (svg.Failed()) {
+      return;
+    }
     for (size_t k = 0; k < scene.ops.size(); ++k) {
       const CellPosition at = PicturePosition(scene, i, j, scene.ops[k].t);
       if (OperationMeets(scene, scene.ops[k], at, 0, scene.height - 1)) {
@@ -79,11 +124,14 @@ std::string LineElement(CellPosition from, CellPosition to, double shift) {
 }
 
 // From every cell's corner its edges along both axes, as the PNG's grid.
-void AddGrid(const PictureScene& scene, std::string& svg) {
+void AddGrid(const PictureScene& scene, SvgText& svg) {
   svg += "<g stroke=\"" + Colour(scene.paper ^ GridColour) + "\" stroke-width=\"" +
          std::to_string(scene.scale) + "\" stroke-linecap=\"square\">\n";
   const double middle = scene.scale / 2.0;
   ForEachCellReaching(scene, 0, scene.height - 1, [&](long i, long j) {
+    if (svg.Failed()) {
+      return;
+    }
     for (CellPosition end : {PicturePosition(scene, i + 1, j, Vec2{0, 0}),
                              PicturePosition(scene, i, j + 1, Vec2{0, 0})}) {
       CellPosition corner = PicturePosition(scene, i, j, Vec2{0, 0});
@@ -131,7 +179,7 @@ std::string ElementLine(const ElementSegment& s, int width) {
          "\" y2=\"" + Number(to.y) + "\" stroke-width=\"" + Number(across) + "\"/>\n";
 }
 
-void AddElements(const PictureScene& scene, std::string& svg) {
+void AddElements(const PictureScene& scene, SvgText& svg) {
   const ElementShapes& shapes = scene.elements;
   const int width = ElementLineWidth * scene.scale;
   svg += "<g stroke=\"" + Colour(shapes.colour) + "\">\n";
@@ -147,12 +195,11 @@ void AddElements(const PictureScene& scene, std::string& svg) {
   }
 }
 
-}  // namespace
-
-bool WritePictureSvg(const PictureScene& scene, const std::string& path, std::string& error) {
+// The whole file into the text.
+void AddPicture(const PictureScene& scene, SvgText& svg) {
   const std::string w = std::to_string(scene.width);
   const std::string h = std::to_string(scene.height);
-  std::string svg =
+  svg +=
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
       "width=\"" +
@@ -168,5 +215,30 @@ bool WritePictureSvg(const PictureScene& scene, const std::string& path, std::st
     AddElements(scene, svg);
   }
   svg += "</svg>\n";
-  return WriteFileCarefully(path, svg, error);
+}
+
+}  // namespace
+
+bool WritePictureSvg(const PictureScene& scene, const std::string& path, std::string& error) {
+  CarefulFile file;
+  int hostError = 0;
+  if (!BeginCarefulFile(path, file, hostError)) {
+    error = std::strerror(hostError);
+    return false;
+  }
+  SvgText svg(file);
+  AddPicture(scene, svg);
+  if (!svg.Flush()) {
+    AbandonCarefulFile(file);
+    error = svg.TooLarge()
+                ? "the SVG of this picture would pass " + std::to_string(MaxSvgBytes >> 20) +
+                      " MB (a smaller size or scale, or the PNG, would do)"
+                : std::strerror(svg.HostError());
+    return false;
+  }
+  if (!FinishCarefulFile(file, hostError)) {
+    error = std::strerror(hostError);
+    return false;
+  }
+  return true;
 }

@@ -375,6 +375,37 @@ TEST(LargePicture, IsWrittenInBoundedMemory) {
   EXPECT_EQ(PngSize(box.Path("big.png")), std::make_pair(16384L, 16384L));
 }
 
+// An SVG goes to its file as it is made, so a large one needs no more memory
+// than a small one; one that would pass 100 MB is refused in one line, and
+// nothing of it is left behind.
+TEST(LargePicture, AnSvgIsWrittenAsItIsMadeUpToItsLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's shadow takes address space no limit can hold";
+#endif
+  Sandbox box;
+  std::string config = box.Read("system/tilmap.cfg");
+  const size_t factor = config.find('\n', config.find("[grid factor]")) + 1;
+  box.Write("small.cfg", config.replace(factor, 2, "10"));
+  const std::string limited = "cd '" + box.dir + "' && ulimit -v " + std::to_string(100 * 1024) +
+                              " && '" + std::string(ORN_BINARY) +
+                              "' render --group p6mm --fill --size 16384x16384 --svg big.svg ";
+  RunResult run = RunCommand(limited + "2>&1");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const size_t size = FileBytes(box.Path("big.svg")).size();
+  EXPECT_GT(size, 50u << 20);
+  EXPECT_LE(size, 100u << 20);
+
+  run = RunCommand(limited + "--config small.cfg 2>&1");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output.rfind("ornamenta: cannot write big.svg: ", 0), 0u) << run.output;
+  EXPECT_NE(run.output.find("100 MB"), std::string::npos) << run.output;
+  EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+  // The older file stays, and no temporary is left.
+  EXPECT_EQ(FileBytes(box.Path("big.svg")).size(), size);
+  EXPECT_EQ(RunCommand("cd '" + box.dir + "' && ls").output,
+            "MOTIF\nPS\nbig.svg\nsmall.cfg\nsystem\n");
+}
+
 // Lattices and motifs out of all proportion to a picture: each ends within
 // the leash, drawn, or refused with one line naming what it would need.
 TEST(Bounds, EveryPictureEndsDrawnOrRefusedInOneLine) {
