@@ -729,9 +729,13 @@ void ForEachCellReaching(const PictureScene& scene, double top, double bottom,
   ForEachCellOf(CellsNear(scene, top, bottom), visit);
 }
 
-bool PictureIsBounded(const PictureScene& scene, std::string& error) {
+PictureWork WorkOf(const PictureScene& scene) {
   const double cells = CellSteps(CellsNear(scene, 0, scene.height - 1));
-  const double dots = cells * static_cast<double>(scene.ops.size() * scene.colours.size());
+  return {cells, cells * static_cast<double>(scene.ops.size() * scene.colours.size())};
+}
+
+bool PictureIsBounded(const PictureScene& scene, std::string& error) {
+  const auto [cells, dots] = WorkOf(scene);
   char text[160];
   if (cells > MaxPictureCells) {
     std::snprintf(text, sizeof text,

@@ -89,6 +89,13 @@ PictureScene BuildPictureScene(const PictureRequest& request, const TilePeriod& 
 // picture drawing for hours.
 constexpr double MaxPictureCells = 0x1p25;
 constexpr double MaxPictureDots = 0x1p34;
+// At most how many cells drawing the scene visits (with the columns it
+// passes) and how many dots of the motif's images it places.
+struct PictureWork {
+  double cells;
+  double dots;
+};
+PictureWork WorkOf(const PictureScene& scene);
 // False with a one-line reason when the scene needs more than that.
 bool PictureIsBounded(const PictureScene& scene, std::string& error);
 
