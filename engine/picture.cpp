@@ -531,17 +531,31 @@ bool SegmentMeets(const Band& band, const ElementSegment& s, int width) {
          std::min(s.from.y, s.to.y) - width <= band.bottom;
 }
 
+// The elements that reach the band: found for the band alone, each shape
+// as the whole picture has it.
 void DrawElements(const PictureScene& scene, const Band& band) {
-  const ElementShapes& shapes = scene.elements;
+  ElementFrame frame = scene.elementFrame;
+  frame.bandTop = band.top;
+  frame.bandBottom = band.bottom;
+  ElementShapes shapes;
+  if (!FindElementShapes(scene.analysis, frame, shapes)) {
+    return;
+  }
   const int width = ElementLineWidth * scene.scale;
   const Stroke stroke{width, -(width / 2), false, static_cast<uint8_t>(shapes.colour), false};
-  for (const std::vector<ElementSegment>* lines : {&shapes.dashes, &shapes.mirrors}) {
-    for (const ElementSegment& s : *lines) {
-      if (SegmentMeets(band, s, width)) {
-        StrokeLine(band, Nearest(s.from.x), Nearest(s.from.y), Nearest(s.to.x), Nearest(s.to.y),
-                   stroke);
-      }
+  const auto draw = [&](const ElementSegment& s) {
+    if (SegmentMeets(band, s, width)) {
+      StrokeLine(band, Nearest(s.from.x), Nearest(s.from.y), Nearest(s.to.x), Nearest(s.to.y),
+                 stroke);
     }
+  };
+  for (const GlideLine& glide : shapes.glides) {
+    for (const ElementSegment& dash : GlideDashes(glide)) {
+      draw(dash);
+    }
+  }
+  for (const ElementSegment& mirror : shapes.mirrors) {
+    draw(mirror);
   }
   // The symbols of each order, ringed and plain, worked out once a band.
   SymbolMask masks[7][2];
@@ -602,25 +616,31 @@ void SetTileLattice(const TilePeriod& period, float gridFactor) {
       static_cast<float>(std::atan2(period.by, -period.bx) / static_cast<double>(DegToRad));
 }
 
-void FindElements(PictureScene& scene, const SymmetryAnalysis& analysis) {
+// Where the elements go, and whether they are drawn: not when the operations
+// form no group, nor when more cells reach the picture than its share, by
+// its area, of the window's MaxElementCells.
+void PlaceElements(PictureScene& scene, const SymmetryAnalysis& analysis) {
   const PixelLattice l = PixelsOf(scene);
   const double windowArea = static_cast<double>(WindowMaxX + 1) * (WindowMaxY + 1);
   const double pictures =
       static_cast<double>(scene.width) * scene.height / (windowArea * scene.scale * scene.scale);
-  const ElementFrame frame{l.ax,
-                           l.bx,
-                           0,
-                           l.by,
-                           {0, 0},
-                           scene.width - 1.0,
-                           scene.height - 1.0,
-                           scene.cells.firstI,
-                           scene.cells.lastI,
-                           scene.cells.firstJ,
-                           scene.cells.lastJ,
-                           scene.scale,
-                           static_cast<long>(MaxElementCells * std::max(1.0, pictures))};
-  scene.hasElements = FindElementShapes(analysis, frame, scene.elements);
+  scene.elementFrame = ElementFrame{l.ax,
+                                    l.bx,
+                                    0,
+                                    l.by,
+                                    {0, 0},
+                                    scene.width - 1.0,
+                                    scene.height - 1.0,
+                                    scene.cells.firstI,
+                                    scene.cells.lastI,
+                                    scene.cells.firstJ,
+                                    scene.cells.lastJ,
+                                    scene.scale,
+                                    static_cast<long>(MaxElementCells * std::max(1.0, pictures))};
+  scene.elementFrame.anchoredDashes = true;
+  scene.analysis = analysis;
+  scene.elementsLeftOut = analysis.isGroup ? TooManyElementCells(scene.elementFrame) : "";
+  scene.hasElements = analysis.isGroup && scene.elementsLeftOut.empty();
 }
 
 }  // namespace
@@ -695,7 +715,7 @@ PictureScene BuildPictureScene(const PictureRequest& request, const TilePeriod& 
     scene.cells = CellBlock{render.CellLeft, render.CellRight, render.CellTop, render.CellBottom};
   }
   if (request.elements) {
-    FindElements(scene, analysis);
+    PlaceElements(scene, analysis);
   }
   State.Render = render;
   State.Lattice = lattice;

@@ -73,8 +73,12 @@ struct PictureScene {
   CellBlock cells{0, -1, 0, -1};
   bool grid = false;
   uint8_t paper = 15;
-  ElementShapes elements;
+  // The elements: the analysis they come from and where they go; whether
+  // they are drawn, and when too many cells reach the picture, why not.
+  SymmetryAnalysis analysis;
+  ElementFrame elementFrame{};
   bool hasElements = false;
+  std::string elementsLeftOut;
 };
 
 // The scene of the loaded group; a tile's period as FindTilePeriod found it.

@@ -143,55 +143,94 @@ void AddGrid(const PictureScene& scene, SvgText& svg) {
   svg += "</g>\n";
 }
 
-std::string Symbol(const ElementSymbol& centre, int scale, double grow, int colour) {
-  const double x = centre.at.x + scale / 2.0;
-  const double y = centre.at.y + scale / 2.0;
+// A centre's symbol of the order, so grown, around (0, 0), in the middle of
+// the PNG's block of the centre's pixel.
+std::string Symbol(int order, int scale, double grow, int colour) {
+  const double middle = scale / 2.0;
   // A hair larger: the PNG takes in the pixels whose middles lie on the edge.
-  const std::vector<CellPoint> outline = SymbolOutline(centre.order, grow + 0.01 / scale);
-  if (centre.order == 2) {
-    return "<ellipse cx=\"" + Number(x) + "\" cy=\"" + Number(y) + "\" rx=\"" +
+  const std::vector<CellPoint> outline = SymbolOutline(order, grow + 0.01 / scale);
+  if (order == 2) {
+    return "<ellipse cx=\"" + Number(middle) + "\" cy=\"" + Number(middle) + "\" rx=\"" +
            Number(outline[0].x * scale) + "\" ry=\"" + Number(outline[0].y * scale) + "\" fill=\"" +
-           Colour(colour) + "\"/>\n";
+           Colour(colour) + "\"/>";
   }
   std::string points;
   for (const CellPoint& corner : outline) {
-    points += (points.empty() ? "" : " ") + Number(x + corner.x * scale) + "," +
-              Number(y + corner.y * scale);
+    points += (points.empty() ? "" : " ") + Number(middle + corner.x * scale) + "," +
+              Number(middle + corner.y * scale);
   }
-  return "<polygon points=\"" + points + "\" fill=\"" + Colour(colour) + "\"/>\n";
+  return "<polygon points=\"" + points + "\" fill=\"" + Colour(colour) + "\"/>";
 }
 
-// A line of the elements as the PNG's thick line covers it: width pixels
-// across its major axis (so less across the line itself when it slants), and
-// its end pixels whole along that axis.
-std::string ElementLine(const ElementSegment& s, int width) {
+// The ends of a line of the elements as the PNG's thick line covers it, its
+// end pixels whole along its major axis; how far that reaches beyond each
+// end, along the line; and the width across the line of the PNG's run of
+// width pixels across its major axis.
+struct StrokeEnds {
+  CellPosition from;
+  CellPosition to;
+  double extend;
+  double across;
+};
+
+StrokeEnds EndsOf(const ElementSegment& s, int width) {
   const double dx = s.to.x - s.from.x;
   const double dy = s.to.y - s.from.y;
   const double length = std::hypot(dx, dy);
   const double major = std::max(std::fabs(dx), std::fabs(dy));
-  const double across = length > 0 ? width * major / length : width;
   const double extend = length > 0 ? 0.5 / major : 0;  // of the segment, at each end
   // The PNG's run of width pixels starts width / 2 before the line's own pixel.
   const double shift = width / 2.0 - width / 2;
-  const CellPosition from{s.from.x - extend * dx + shift, s.from.y - extend * dy + shift};
-  const CellPosition to{s.to.x + extend * dx + shift, s.to.y + extend * dy + shift};
-  return "<line x1=\"" + Number(from.x) + "\" y1=\"" + Number(from.y) + "\" x2=\"" + Number(to.x) +
-         "\" y2=\"" + Number(to.y) + "\" stroke-width=\"" + Number(across) + "\"/>\n";
+  return {{s.from.x - extend * dx + shift, s.from.y - extend * dy + shift},
+          {s.to.x + extend * dx + shift, s.to.y + extend * dy + shift},
+          extend * length,
+          length > 0 ? width * major / length : width};
 }
 
+std::string LineOf(const StrokeEnds& ends) {
+  return "<line x1=\"" + Number(ends.from.x) + "\" y1=\"" + Number(ends.from.y) + "\" x2=\"" +
+         Number(ends.to.x) + "\" y2=\"" + Number(ends.to.y) + "\" stroke-width=\"" +
+         Number(ends.across) + "\"";
+}
+
+// A glide line in one stroke, its dashes those of the PNG, each reaching as
+// far beyond its ends.
+std::string GlideElement(const GlideLine& glide, int width) {
+  const StrokeEnds ends = EndsOf(glide.line, width);
+  const double dash = glide.period * DashLength / (DashLength + DashGap) + 2 * ends.extend;
+  return LineOf(ends) + " stroke-dasharray=\"" + Number(dash) + " " +
+         Number(std::max(0.0, glide.period - dash)) + "\" stroke-dashoffset=\"" +
+         Number(glide.phase * glide.period) + "\"/>\n";
+}
+
+// The elements of the whole picture: the lines in strokes, each order's
+// symbol with its ring defined once and placed by reference at its centres.
 void AddElements(const PictureScene& scene, SvgText& svg) {
-  const ElementShapes& shapes = scene.elements;
+  ElementShapes shapes;
+  if (!FindElementShapes(scene.analysis, scene.elementFrame, shapes)) {
+    return;
+  }
   const int width = ElementLineWidth * scene.scale;
   svg += "<g stroke=\"" + Colour(shapes.colour) + "\">\n";
-  for (const std::vector<ElementSegment>* lines : {&shapes.dashes, &shapes.mirrors}) {
-    for (const ElementSegment& s : *lines) {
-      svg += ElementLine(s, width);
-    }
+  for (const GlideLine& glide : shapes.glides) {
+    svg += GlideElement(glide, width);
   }
-  svg += "</g>\n";
+  for (const ElementSegment& mirror : shapes.mirrors) {
+    svg += LineOf(EndsOf(mirror, width)) + "/>\n";
+  }
+  svg += "</g>\n<defs>\n";
+  for (const int order : {2, 3, 4, 6}) {
+    svg += "<g id=\"c" + std::to_string(order) + "\">" +
+           Symbol(order, scene.scale, SymbolRing, scene.paper) +
+           Symbol(order, scene.scale, 0, shapes.colour) + "</g>\n";
+  }
+  svg += "</defs>\n";
   for (const ElementSymbol& centre : shapes.centres) {
-    svg += Symbol(centre, scene.scale, SymbolRing, scene.paper);
-    svg += Symbol(centre, scene.scale, 0, shapes.colour);
+    if (svg.Failed()) {
+      return;
+    }
+    svg += "<use xlink:href=\"#c" + std::to_string(centre.order) + "\" x=\"" + Number(centre.at.x) +
+           "\" y=\"" + Number(centre.at.y) + "\"/>\n";
   }
 }
 

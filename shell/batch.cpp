@@ -478,22 +478,28 @@ int PrepareState(const BatchOptions& options) {
   return status;
 }
 
+// A line saying why a group's elements are not drawn; none when why is empty.
+void SayElementsLeftOut(int group, const std::string& why) {
+  if (!why.empty()) {
+    Complain(ExitDone, std::string(GroupNames[group]) + ": no symmetry elements drawn, " + why);
+  }
+}
+
 // The group drawn as the command loop draws it after a click on its name,
 // and with --elements its symmetry elements over it; when its operations form
 // no group there are none, and a line says so. Returns the analysis of the
-// elements (empty without --elements).
-SymmetryAnalysis RenderGroup(const BatchOptions& options, int group) {
+// elements (empty without --elements); windowLeftOut says why the window has
+// none although they form a group.
+SymmetryAnalysis RenderGroup(const BatchOptions& options, int group, std::string& windowLeftOut) {
   State.CurrentGroup = static_cast<uint8_t>(group);
   LoadGroupFrom(options.database, GroupKey(group));
   RenderPattern();
   SymmetryAnalysis analysis;
+  windowLeftOut.clear();
   if (options.elements) {
     analysis = AnalyseLoadedGroup(GroupNames[group]);
-    if (!analysis.isGroup) {
-      Complain(ExitDone, std::string(GroupNames[group]) + ": no symmetry elements drawn, " +
-                             analysis.verdict);
-    }
-    DrawSymmetryElements(analysis);
+    SayElementsLeftOut(group, analysis.isGroup ? "" : analysis.verdict);
+    windowLeftOut = DrawSymmetryElements(analysis);
   }
   return analysis;
 }
@@ -621,17 +627,25 @@ int Render(const BatchOptions& options) {
   if (status != ExitDone) {
     return status;
   }
-  const SymmetryAnalysis analysis = RenderGroup(options, GroupNumber(options.group));
+  const int group = GroupNumber(options.group);
+  std::string windowLeftOut;
+  const SymmetryAnalysis analysis = RenderGroup(options, group, windowLeftOut);
   std::vector<uint8_t> window(WindowWidth * WindowHeight);
   CopyScreen(PatternLeft, PatternTop, WindowWidth, WindowHeight, window, WindowWidth, 0, 0);
   PictureScene scene;
   const bool ownPicture = OwnPicture(options.picture) && !options.png.empty();
-  if (ownPicture || !options.svg.empty()) {
+  const bool picture = ownPicture || !options.svg.empty();
+  if (picture) {
     status = PictureOf(options, analysis, scene);
     if (status != ExitDone) {
       return status;
     }
   }
+  // One line, for the picture when it leaves them out, else for the window.
+  const bool windowShown = (!options.png.empty() && !ownPicture) || !options.ps.empty();
+  SayElementsLeftOut(group, picture && !scene.elementsLeftOut.empty() ? scene.elementsLeftOut
+                            : windowShown                             ? windowLeftOut
+                                                                      : "");
   std::vector<Output> outputs;
   if (ownPicture) {
     outputs.push_back(PicturePngOutput(options.png, scene));
@@ -668,7 +682,9 @@ int PanelY(int group) { return SheetMargin + ((group - 1) / SheetColumns) * Cell
 int WindowSheet(const BatchOptions& options) {
   std::vector<uint8_t> sheet(SheetWidth * SheetHeight, SheetBackground);
   for (int g = 1; g <= GroupCount; ++g) {
-    RenderGroup(options, g);
+    std::string leftOut;
+    RenderGroup(options, g, leftOut);
+    SayElementsLeftOut(g, leftOut);
     CopyScreen(PatternLeft, PatternTop, WindowWidth, WindowHeight, sheet, SheetWidth, PanelX(g),
                PanelY(g));
     DrawSheetLabel(GroupNames[g]);
@@ -678,9 +694,6 @@ int WindowSheet(const BatchOptions& options) {
   return WriteOrComplain({PngOutput(options.png, sheet, SheetWidth, SheetHeight)});
 }
 
-// One row of panels of a sheet of pictures, with the margin above it, into
-// out (rows of the band of CellHeight x scale rows); the band after the last
-// row of panels is the bottom margin alone.
 // The picture of one panel of a sheet.
 PictureRequest SheetPanel(const BatchOptions& options) {
   PictureRequest panel = options.picture;
@@ -689,6 +702,9 @@ PictureRequest SheetPanel(const BatchOptions& options) {
   return panel;
 }
 
+// One row of panels of a sheet of pictures, with the margin above it, into
+// out (rows of the band of CellHeight x scale rows); the band after the last
+// row of panels is the bottom margin alone.
 void DrawSheetRow(const BatchOptions& options, int row, int rows, uint8_t* out) {
   const int scale = options.picture.scale;
   const int width = SheetWidth * scale;
@@ -696,8 +712,10 @@ void DrawSheetRow(const BatchOptions& options, int row, int rows, uint8_t* out) 
   const PictureRequest panel = SheetPanel(options);
   std::vector<uint8_t> pixels(static_cast<size_t>(panel.width) * panel.height);
   for (int g = row * SheetColumns + 1; g <= std::min(GroupCount, (row + 1) * SheetColumns); ++g) {
-    const SymmetryAnalysis analysis = RenderGroup(options, g);
+    std::string windowLeftOut;
+    const SymmetryAnalysis analysis = RenderGroup(options, g, windowLeftOut);
     const PictureScene scene = BuildPictureScene(panel, TilePeriod{}, analysis);
+    SayElementsLeftOut(g, scene.elementsLeftOut);
     DrawPictureBand(scene, 0, panel.height, pixels.data());
     const int x = PanelX(g) * scale;
     for (int y = 0; y < panel.height; ++y) {

@@ -3,6 +3,7 @@
 // the same elements, and check-database must say what each entry forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -168,6 +169,26 @@ TEST(RenderElements, AnEntryThatFormsNoGroupDrawsNoneAndSaysWhy) {
   EXPECT_NE(run.output.find("p4: no symmetry elements drawn"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("not closed"), std::string::npos) << run.output;
   EXPECT_TRUE(Load(box, "plain.png").rgb == Load(box, "elements.png").rgb);
+}
+
+// Cells so small that more than 10000 of them reach the window: no
+// elements, and one line that says why, for the window, a picture and an SVG.
+TEST(RenderElements, TooManyCellsDrawNoneAndSayWhy) {
+  Sandbox box;
+  std::string config = SettingsWithRange(-100, 300);
+  const size_t factor = config.find("30\r\n");
+  box.Write("small.cfg", config.replace(factor, 2, "2"));
+  for (const std::string outputs :
+       {"--png window.png", "--scale 2 --png picture.png", "--svg picture.svg"}) {
+    SCOPED_TRACE(outputs);
+    const RunResult run =
+        RunGuarded(box, "render --group p4 --config small.cfg --elements " + outputs);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.rfind("ornamenta: p4: no symmetry elements drawn, ", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find(" cells reach the picture, more than the 10000 "), std::string::npos)
+        << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+  }
 }
 
 TEST(SheetElements, HoldsEveryGroupsWindowWithItsElements) {

@@ -375,6 +375,21 @@ TEST(LargePicture, IsWrittenInBoundedMemory) {
   EXPECT_EQ(PngSize(box.Path("big.png")), std::make_pair(16384L, 16384L));
 }
 
+// The elements of a large picture are found band by band, only those that
+// reach the band, so they add little to the memory of its pixels.
+TEST(LargePicture, WithElementsIsDrawnBandByBand) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's shadow takes address space no limit can hold";
+#endif
+  Sandbox box;
+  const RunResult run =
+      RunCommand("cd '" + box.dir + "' && ulimit -v " + std::to_string(100 * 1024) + " && '" +
+                 std::string(ORN_BINARY) +
+                 "' render --group p6mm --fill --size 16384x8192 --elements --png big.png 2>&1");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(PngSize(box.Path("big.png")), std::make_pair(16384L, 8192L));
+}
+
 // An SVG goes to its file as it is made, so a large one needs no more memory
 // than a small one; one that would pass 100 MB is refused in one line, and
 // nothing of it is left behind.
