@@ -542,7 +542,10 @@ void DrawElements(const PictureScene& scene, const Band& band) {
     return;
   }
   const int width = ElementLineWidth * scene.scale;
-  const Stroke stroke{width, -(width / 2), false, static_cast<uint8_t>(shapes.colour), false};
+  // Each pixel of scale 1 a block: the line covers the blocks of the window's
+  // line, its own block in the middle, where the symbols' middles lie too.
+  const Stroke stroke{width, -(ElementLineWidth / 2) * scene.scale, false,
+                      static_cast<uint8_t>(shapes.colour), false};
   const auto draw = [&](const ElementSegment& s) {
     if (SegmentMeets(band, s, width)) {
       StrokeLine(band, Nearest(s.from.x), Nearest(s.from.y), Nearest(s.to.x), Nearest(s.to.y),

@@ -173,14 +173,14 @@ struct StrokeEnds {
   double across;
 };
 
-StrokeEnds EndsOf(const ElementSegment& s, int width) {
+StrokeEnds EndsOf(const ElementSegment& s, int width, int scale) {
   const double dx = s.to.x - s.from.x;
   const double dy = s.to.y - s.from.y;
   const double length = std::hypot(dx, dy);
   const double major = std::max(std::fabs(dx), std::fabs(dy));
   const double extend = length > 0 ? 0.5 / major : 0;  // of the segment, at each end
-  // The PNG's run of width pixels starts width / 2 before the line's own pixel.
-  const double shift = width / 2.0 - width / 2;
+  // The PNG's line is centred on the middle of its own pixel's block.
+  const double shift = scale / 2.0;
   return {{s.from.x - extend * dx + shift, s.from.y - extend * dy + shift},
           {s.to.x + extend * dx + shift, s.to.y + extend * dy + shift},
           extend * length,
@@ -195,8 +195,8 @@ std::string LineOf(const StrokeEnds& ends) {
 
 // A glide line in one stroke, its dashes those of the PNG, each reaching as
 // far beyond its ends.
-std::string GlideElement(const GlideLine& glide, int width) {
-  const StrokeEnds ends = EndsOf(glide.line, width);
+std::string GlideElement(const GlideLine& glide, int width, int scale) {
+  const StrokeEnds ends = EndsOf(glide.line, width, scale);
   const double dash = glide.period * DashLength / (DashLength + DashGap) + 2 * ends.extend;
   return LineOf(ends) + " stroke-dasharray=\"" + Number(dash) + " " +
          Number(std::max(0.0, glide.period - dash)) + "\" stroke-dashoffset=\"" +
@@ -213,10 +213,10 @@ void AddElements(const PictureScene& scene, SvgText& svg) {
   const int width = ElementLineWidth * scene.scale;
   svg += "<g stroke=\"" + Colour(shapes.colour) + "\">\n";
   for (const GlideLine& glide : shapes.glides) {
-    svg += GlideElement(glide, width);
+    svg += GlideElement(glide, width, scene.scale);
   }
   for (const ElementSegment& mirror : shapes.mirrors) {
-    svg += LineOf(EndsOf(mirror, width)) + "/>\n";
+    svg += LineOf(EndsOf(mirror, width, scene.scale)) + "/>\n";
   }
   svg += "</g>\n<defs>\n";
   for (const int order : {2, 3, 4, 6}) {
