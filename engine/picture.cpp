@@ -161,42 +161,51 @@ BoxCells CellsNear(const PictureScene& scene, double top, double bottom) {
                      scene.cells);
 }
 
-// A cell's position moved by a translation, in units, and as the window
-// computes it (a single) where the exact step may be taken.
+// A cell's position moved by a translation, in units; for the exact step,
+// the position as the window computes it (a single), or on a tile that of
+// its part within the first period, and the whole pixels of the periods
+// that move it from there.
 struct PlacedCell {
   int64_t ux, uy;
   float x, y;
-  bool exact;
+  int64_t shiftX, shiftY;
 };
 
 // On a tile a cell's position is a whole multiple of the period from one of
 // the cells 0..m - 1 of the first column, so that the pattern repeats to the
-// unit: cell (i, j) is cell (i - q n, j - q m) moved down q periods.
+// unit: cell (i, j) is cell (0, j - q m) moved i - q n cells across and q
+// periods down. Its dots near a half pixel take the window's exact step at
+// that first cell, so they round as the window's do there, and alike in
+// every period.
 PlacedCell PlaceCell(const PictureScene& scene, long i, long j, Vec2 t) {
   if (!scene.tiled) {
     const Vec2 s = CellToScreenAt(scene.lattice, scene.gridFactor,
                                   Vec2{static_cast<float>(static_cast<long double>(i) + t.v1),
                                        static_cast<float>(static_cast<long double>(j) + t.v2)});
-    return {ToUnits(s.v1), ToUnits(s.v2), s.v1, s.v2, true};
+    return {ToUnits(s.v1), ToUnits(s.v2), s.v1, s.v2, 0, 0};
   }
   const TilePeriod& p = scene.period;
   const int64_t q = FloorDiv(j, p.m);
   const int64_t j0 = j - q * p.m;
-  const int64_t i0 = i - q * p.n;
+  const int64_t across = (i - q * p.n) * p.width;
   const double v = static_cast<double>(j0) + t.v2;
-  return {i0 * p.width * Unit + ToUnits(v * p.bx + t.v1 * p.width),
-          q * p.height * Unit + ToUnits(v * p.by), 0, 0, false};
+  const Vec2 s = CellToScreenAt(scene.lattice, scene.gridFactor, Vec2{t.v1, static_cast<float>(v)});
+  return {across * Unit + ToUnits(v * p.bx + t.v1 * p.width),
+          q * p.height * Unit + ToUnits(v * p.by),
+          s.v1,
+          s.v2,
+          across,
+          q * p.height};
 }
 
-// The pixel of a sum of units, or where it is near a half and the cell allows
-// it, the window's exact step (a sum beyond 16 bits lies outside every
-// picture).
-int64_t PixelOf(int64_t offsetUnits, const PlacedCell& at, int64_t cellUnits, double offset,
-                float cell) {
+// The pixel of a sum of units, or where it is near a half, the window's
+// exact step at the cell, moved by shift (a sum beyond 16 bits lies outside
+// every picture).
+int64_t PixelOf(int64_t offsetUnits, int64_t cellUnits, double offset, float cell, int64_t shift) {
   const int64_t g = offsetUnits + cellUnits + Half;
-  if (at.exact && ((g + NearHalf) & (Unit - 1)) <= 2 * NearHalf) {
+  if (((g + NearHalf) & (Unit - 1)) <= 2 * NearHalf) {
     int pixel = 0;
-    return ExactDotPixel(offset, cell, pixel) ? pixel : int64_t{1} << 40;
+    return ExactDotPixel(offset, cell, pixel) ? pixel + shift : int64_t{1} << 40;
   }
   return g >> UnitBits;
 }
@@ -336,7 +345,6 @@ struct FastPlace {
   int32_t x, y;          // the position in room units, with half a pixel added
   int32_t lastX, lastY;  // the last block corners in the room, pixels
   int32_t stride;
-  int32_t band;  // NearHalf where the cell takes the exact step near a half, else -1
 };
 
 // A block of FastBlock dots; its fixed length lets the compiler make vector
@@ -344,15 +352,15 @@ struct FastPlace {
 ORN_ALWAYS_INLINE void PlaceFastBlock(const int32_t* dx, const int32_t* dy, const FastPlace& at,
                                       uint32_t* index) {
   constexpr int32_t mask = (int32_t{1} << FastBits) - 1;
-  const int32_t width = 2 * at.band + 1;
+  constexpr int32_t band = NearHalf;
+  constexpr int32_t width = 2 * band + 1;
   for (int l = 0; l < FastBlock; ++l) {
     const int32_t gx = dx[l] + at.x;
     const int32_t gy = dy[l] + at.y;
     const int32_t px = gx >> FastBits;
     const int32_t py = gy >> FastBits;
     const int32_t outside = (px | py | (at.lastX - px) | (at.lastY - py)) >> 31;
-    const int32_t near =
-        ((((gx + at.band) & mask) - width) | (((gy + at.band) & mask) - width)) >> 31;
+    const int32_t near = ((((gx + band) & mask) - width) | (((gy + band) & mask) - width)) >> 31;
     const uint32_t pixel =
         static_cast<uint32_t>(py) * static_cast<uint32_t>(at.stride) + static_cast<uint32_t>(px);
     index[l] = (pixel | static_cast<uint32_t>(outside)) ^ (static_cast<uint32_t>(near) & NearMark);
@@ -370,8 +378,8 @@ ORN_VECTOR_CLONES void PlaceFastDots(const int32_t* dx, const int32_t* dy, size_
 
 template <int Side>
 void PutDot(const PictureOp& op, size_t l, const PlacedCell& at, const Band& band, uint8_t colour) {
-  const int64_t x = PixelOf(ToUnits(op.x[l]), at, at.ux, op.x[l], at.x);
-  const int64_t y = PixelOf(ToUnits(op.y[l]), at, at.uy, op.y[l], at.y);
+  const int64_t x = PixelOf(ToUnits(op.x[l]), at.ux, op.x[l], at.x, at.shiftX);
+  const int64_t y = PixelOf(ToUnits(op.y[l]), at.uy, op.y[l], at.y, at.shiftY);
   const long spare = band.side - 1;
   if (x >= band.left && x <= band.right - spare && y >= band.top && y <= band.bottom - spare) {
     PutBlock<Side>(band.pixels, band.stride, band.side,
@@ -389,33 +397,31 @@ bool PlaceFast(const PlacedCell& at, const Band& band, FastPlace& place) {
     return false;
   }
   const long spare = band.side - 1;
-  place = FastPlace{static_cast<int32_t>(x),
-                    static_cast<int32_t>(y),
+  place = FastPlace{static_cast<int32_t>(x), static_cast<int32_t>(y),
                     static_cast<int32_t>(band.right - spare - band.left),
                     static_cast<int32_t>(band.bottom - spare - band.top),
-                    static_cast<int32_t>(band.stride),
-                    at.exact ? static_cast<int32_t>(NearHalf) : -1};
+                    static_cast<int32_t>(band.stride)};
   return true;
 }
 
 // One axis of a dot that the vector loop found near a half pixel on some
 // axis: the room's pixel, by the exact step where this axis is the near one.
-int64_t NearAxisPixel(int32_t offset, int32_t position, int32_t band, double exactOffset,
-                      float cell, long roomFirst) {
+int64_t NearAxisPixel(int32_t offset, int32_t position, double exactOffset, float cell,
+                      int64_t shift, long roomFirst) {
   constexpr int32_t mask = (int32_t{1} << FastBits) - 1;
   const int32_t g = offset + position;
-  if (((g + band) & mask) - (2 * band + 1) >= 0) {
+  if (((g + NearHalf) & mask) - (2 * NearHalf + 1) >= 0) {
     return g >> FastBits;
   }
   int pixel = 0;
-  return ExactDotPixel(exactOffset, cell, pixel) ? pixel - roomFirst : int64_t{-1};
+  return ExactDotPixel(exactOffset, cell, pixel) ? pixel + shift - roomFirst : int64_t{-1};
 }
 
 template <int Side>
 void PutNearDot(const PictureOp& op, size_t l, const PlacedCell& at, const FastPlace& place,
                 const Band& band, uint8_t colour) {
-  const int64_t x = NearAxisPixel(op.fx[l], place.x, place.band, op.x[l], at.x, band.left);
-  const int64_t y = NearAxisPixel(op.fy[l], place.y, place.band, op.y[l], at.y, band.top);
+  const int64_t x = NearAxisPixel(op.fx[l], place.x, op.x[l], at.x, at.shiftX, band.left);
+  const int64_t y = NearAxisPixel(op.fy[l], place.y, op.y[l], at.y, at.shiftY, band.top);
   if (x >= 0 && x <= place.lastX && y >= 0 && y <= place.lastY) {
     PutBlock<Side>(band.pixels, band.stride, band.side, static_cast<size_t>(y * band.stride + x),
                    colour);
@@ -696,7 +702,8 @@ PictureScene BuildPictureScene(const PictureRequest& request, const TilePeriod& 
   scene.tiled = request.tile;
   scene.period = period;
   scene.gridFactor = static_cast<float>(static_cast<double>(render.GridFactor) * request.scale);
-  if (request.tile) {
+  // A lattice that needs no adjustment keeps its dots where the window has them.
+  if (request.tile && period.change >= RoundingChange) {
     SetTileLattice(period, scene.gridFactor);
   }
   State.Render.GridFactor = scene.gridFactor;
@@ -786,7 +793,7 @@ bool OperationMeets(const PictureScene& scene, const PictureOp& op, CellPosition
 
 CellPosition PicturePosition(const PictureScene& scene, long i, long j, Vec2 t) {
   const PlacedCell at = PlaceCell(scene, i, j, t);
-  if (at.exact) {
+  if (!scene.tiled) {
     return {at.x, at.y};
   }
   return {static_cast<double>(at.ux) / Unit, static_cast<double>(at.uy) / Unit};

@@ -41,6 +41,10 @@ struct TilePeriod {
   double by = 0;
 };
 
+// A change of the lattice below this is the single-precision lattice's own
+// rounding: the tile keeps the lattice as it is, and says nothing.
+constexpr double RoundingChange = 1e-6;
+
 // The smallest rectangle of whole pixels that the lattice repeats on within
 // 1 % at the scale, no side above MaxPictureSide; false with a one-line reason
 // when there is none. Reads the state's lattice and grid factor.

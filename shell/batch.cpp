@@ -611,8 +611,7 @@ int PictureOf(const BatchOptions& options, const SymmetryAnalysis& analysis, Pic
   if (!PictureIsBounded(scene, error)) {
     return Complain(ExitFile, options.group + ": " + error);
   }
-  // Below this the change is the single-precision lattice's own rounding.
-  if (options.picture.tile && period.change >= 1e-6) {
+  if (options.picture.tile && period.change >= RoundingChange) {
     char change[32];
     std::snprintf(change, sizeof change, "%.2g", period.change * 100);
     Complain(ExitDone, options.group + ": the lattice is adjusted by " + change +

@@ -243,6 +243,33 @@ TEST(Tile, RepeatsWithoutASeamForEveryGroupAndLattice) {
   }
 }
 
+// Where the lattice needs no adjustment, a tile's dot on a half pixel rounds
+// as in the window, to the even pixel. Here every dot lies on a half pixel
+// both ways (the motif's steps are 0.9 pixels, its coordinates odd multiples
+// of 5) and every dot of the tile comes from cells the window puts on whole
+// pixels (pm mirrors in x alone, and the dots lie below the cells' corners):
+// the tile is the window's pattern there, --fill's.
+TEST(Tile, RoundsHalfPixelsAsTheWindowWhereTheLatticeNeedsNoAdjustment) {
+  Sandbox box;
+  box.Write("halves.mtf",
+            "    5    5    4\r\n   15   25    2\r\n   35   15    1\r\n   25   45    6\r\n");
+  UseSparseMotif(box);
+  for (const int scale : {1, 3, 5}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    const std::string arguments =
+        "render --group pm --config sparse.cfg --motif halves.mtf --scale " + std::to_string(scale);
+    const RunResult run = Batch(box, arguments + " --tile --png tile.png");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    const Picture tile = Load(box, "tile.png");
+    const Picture fill = Rendered(box,
+                                  arguments + " --fill --size " + std::to_string(tile.width) + "x" +
+                                      std::to_string(tile.height),
+                                  "fill.png");
+    EXPECT_EQ(Differing(tile, fill), 0);
+  }
+}
+
 TEST(Tile, IsTheCellOrTheRectangularCellAndSaysWhatItAdjusts) {
   struct Case {
     const char* arguments;
