@@ -699,6 +699,7 @@ PictureScene BuildPictureScene(const PictureRequest& request, const TilePeriod& 
   const LatticeParams lattice = State.Lattice;
   PictureScene scene;
   scene.scale = request.scale;
+  scene.dpi = request.dpi;
   scene.tiled = request.tile;
   scene.period = period;
   scene.gridFactor = static_cast<float>(static_cast<double>(render.GridFactor) * request.scale);

@@ -17,6 +17,7 @@
 
 constexpr int MaxPictureScale = 64;
 constexpr int MaxPictureSide = 16384;
+constexpr int MaxPictureDpi = 10000;
 
 struct PictureRequest {
   int scale = 1;
@@ -25,6 +26,7 @@ struct PictureRequest {
   bool fill = false;  // every cell that reaches the picture instead of the configured range
   bool tile = false;  // the pattern on the lattice's exact period in whole pixels
   bool elements = false;
+  int dpi = 0;  // the resolution the files give, pixels per inch; 0: none
 };
 
 // Where a tile repeats: across every cell (width pixels), and down every m
@@ -68,6 +70,7 @@ struct PictureScene {
   int scale = 1;
   int width = 0;
   int height = 0;
+  int dpi = 0;
   bool tiled = false;
   TilePeriod period;
   Matrix2 lattice{};  // at the grid factor times the scale

@@ -238,13 +238,17 @@ void AddElements(const PictureScene& scene, SvgText& svg) {
 void AddPicture(const PictureScene& scene, SvgText& svg) {
   const std::string w = std::to_string(scene.width);
   const std::string h = std::to_string(scene.height);
+  // At a resolution the picture has the size a print of its pixels has.
+  const auto length = [&scene](int pixels) {
+    return scene.dpi == 0 ? std::to_string(pixels) : Number(pixels * 25.4 / scene.dpi) + "mm";
+  };
   svg +=
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
       "width=\"" +
-      w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h +
-      "\" shape-rendering=\"crispEdges\">\n<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"" +
-      Colour(scene.paper) + "\"/>\n";
+      length(scene.width) + "\" height=\"" + length(scene.height) + "\" viewBox=\"0 0 " + w + " " +
+      h + "\" shape-rendering=\"crispEdges\">\n<rect width=\"" + w + "\" height=\"" + h +
+      "\" fill=\"" + Colour(scene.paper) + "\"/>\n";
   if (scene.grid) {
     AddGrid(scene, svg);
   }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -42,13 +43,14 @@ const char BatchUsage[] =
     "batch commands (no window; the settings, database and motif are read as at start):\n"
     "  ornamenta render --group SYMBOL [--config FILE] [--database FILE] [--motif FILE]\n"
     "                   [--png OUT.png] [--svg OUT.svg] [--ps OUT.ps] [--grey] [--elements]\n"
-    "                   [--scale N] [--size WxH] [--fill] [--tile] [--data DIR]\n"
+    "                   [--scale N] [--size WxH] [--fill] [--tile] [--dpi N] [--no-grid]\n"
+    "                   [--data DIR]\n"
     "      the motif in one group (p1 .. p6mm) as the program draws it after selecting\n"
     "      that group: --png writes the 513 x 417 pattern window, --svg the same picture\n"
     "      as a vector file, --ps the page that \"Col\" writes (with --grey, the page of\n"
     "      \"B/W\"); at least one of the three\n"
     "  ornamenta sheet [--config FILE] [--database FILE] [--motif FILE] --png OUT.png\n"
-    "                  [--elements] [--scale N] [--fill] [--data DIR]\n"
+    "                  [--elements] [--scale N] [--fill] [--dpi N] [--no-grid] [--data DIR]\n"
     "      the motif in all 17 groups on one PNG, five columns, each window with its\n"
     "      group symbol beneath\n"
     "  ornamenta check-database [--data DIR] [FILE]\n"
@@ -72,6 +74,9 @@ const char BatchUsage[] =
     "  --tile             the smallest seamless repeat tile of the pattern; the lattice\n"
     "                     is adjusted by at most 1 % to close it in whole pixels (a line\n"
     "                     says by how much); with --size, that picture of the repeat\n"
+    "  --dpi N            the resolution for print, 1 to 10000 pixels per inch: written\n"
+    "                     into the PNG, and the SVG's size given in millimetres\n"
+    "  --no-grid          no lattice grid, whatever the settings say\n"
     "  --ps               always the window's page: it takes no --size, --fill, --tile\n"
     "  --motif FILE       a motif file, path as given (default: the configuration's start\n"
     "                     motif in the MOTIF directory)\n"
@@ -119,8 +124,10 @@ struct BatchOptions {
   bool elements = false;
   std::string scaleText;
   std::string sizeText;
+  std::string dpiText;
   bool fill = false;
   bool tile = false;
+  bool noGrid = false;
   PictureRequest picture;        // from the texts above
   std::string databaseArgument;  // check-database's optional FILE
   std::string data;              // empty: the current directory or the user's data folder
@@ -208,6 +215,8 @@ const OptionRule Options[] = {
     {"--size", &BatchOptions::sizeText, nullptr, true, false, false},
     {"--fill", nullptr, &BatchOptions::fill, true, true, false},
     {"--tile", nullptr, &BatchOptions::tile, true, false, false},
+    {"--dpi", &BatchOptions::dpiText, nullptr, true, true, false},
+    {"--no-grid", nullptr, &BatchOptions::noGrid, true, true, false},
     {"--data", &BatchOptions::data, nullptr, true, true, true},
 };
 
@@ -295,6 +304,11 @@ bool ParsePicture(BatchOptions& options, std::string& error) {
        !ParseWhole(size.substr(x + 1), 1, MaxPictureSide, picture.height))) {
     error = "--size takes WIDTHxHEIGHT, each from 1 to " + std::to_string(MaxPictureSide) +
             " pixels, not \"" + size + "\"";
+    return false;
+  }
+  if (!options.dpiText.empty() && !ParseWhole(options.dpiText, 1, MaxPictureDpi, picture.dpi)) {
+    error = "--dpi takes a whole number from 1 to " + std::to_string(MaxPictureDpi) + ", not \"" +
+            options.dpiText + "\"";
     return false;
   }
   picture.fill = options.fill;
@@ -458,6 +472,9 @@ int PrepareState(const BatchOptions& options) {
   InitGraph();
   ResetProgramState();
   ReadConfigFrom(options.config);
+  if (options.noGrid) {
+    std::fill(std::begin(State.GridFlags), std::end(State.GridFlags), 0);
+  }
   if (options.motif.empty()) {
     const std::string path = HostPath("MOTIF\\" + State.MotifName);
     std::string error;
@@ -568,6 +585,9 @@ int BandRows(int width, int height) {
   return static_cast<int>(std::clamp<long>(BandBytes / width, 1, height));
 }
 
+// A resolution in the PNG's units.
+uint32_t PixelsPerMetre(int dpi) { return static_cast<uint32_t>(std::lround(dpi / 0.0254)); }
+
 // A picture of the scene, drawn band by band as it is written.
 Output PicturePngOutput(const std::string& path, const PictureScene& scene) {
   return {path, [&scene](const std::string& file, std::string& error) {
@@ -580,7 +600,7 @@ Output PicturePngOutput(const std::string& path, const PictureScene& scene) {
                   DrawPictureBand(scene, top, rows, out);
                   progress.Rows(top + rows);
                 },
-                error);
+                error, PixelsPerMetre(scene.dpi));
           }};
 }
 
@@ -593,9 +613,11 @@ int WriteOrComplain(const std::vector<Output>& outputs) {
   return ExitDone;
 }
 
-// Whether the PNG is a picture of its own rather than the window.
+// Whether the PNG is a picture of its own rather than the window (which has
+// no resolution to give).
 bool OwnPicture(const PictureRequest& picture) {
-  return picture.scale != 1 || picture.width != 0 || picture.fill || picture.tile;
+  return picture.scale != 1 || picture.width != 0 || picture.fill || picture.tile ||
+         picture.dpi != 0;
 }
 
 // The scene of the loaded group for the picture options; with --tile on the
@@ -764,7 +786,7 @@ int PictureSheet(const BatchOptions& options) {
                                    DrawSheetRow(options, top / bandRows, rows, out);
                                    progress.Rows(top + rows);
                                  },
-                                 error);
+                                 error, PixelsPerMetre(options.picture.dpi));
                            }}});
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -446,6 +447,81 @@ TEST(LargePicture, AnSvgIsWrittenAsItIsMadeUpToItsLimit) {
   EXPECT_EQ(FileBytes(box.Path("big.svg")).size(), size);
   EXPECT_EQ(RunCommand("cd '" + box.dir + "' && ls").output,
             "MOTIF\nPS\nbig.svg\nsmall.cfg\nsystem\n");
+}
+
+// The resolution in a PNG's pHYs chunk: pixels per unit across and down and
+// the unit (1: the metre); all 0 without one.
+struct Resolution {
+  long x = 0;
+  long y = 0;
+  int unit = 0;
+  bool operator==(const Resolution& other) const {
+    return x == other.x && y == other.y && unit == other.unit;
+  }
+};
+
+Resolution PngResolution(const std::string& path) {
+  const std::string bytes = FileBytes(path);
+  const auto word = [&bytes](size_t at) {
+    long value = 0;
+    for (size_t i = at; i < at + 4 && i < bytes.size(); ++i) {
+      value = value * 256 + static_cast<unsigned char>(bytes[i]);
+    }
+    return value;
+  };
+  for (size_t at = 8; at + 8 <= bytes.size(); at += 12 + static_cast<size_t>(word(at))) {
+    if (bytes.compare(at + 4, 4, "pHYs") == 0 && at + 17 <= bytes.size()) {
+      return {word(at + 8), word(at + 12), static_cast<unsigned char>(bytes[at + 16])};
+    }
+  }
+  return {};
+}
+
+// --dpi gives a PNG its resolution (the pixels stay as they are) and an SVG
+// its size in millimetres, that of a print of its pixels.
+TEST(Print, TheResolutionGoesIntoThePngAndTheSvgsSize) {
+  struct Case {
+    const char* arguments;  // of a PNG p.png
+    int dpi;
+  };
+  const Case cases[] = {
+      {"render --group p4", 300}, {"render --group p4 --scale 4 --fill", 600}, {"sheet", 150}};
+  Sandbox box;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Picture plain = Rendered(box, c.arguments, "plain.png");
+    EXPECT_EQ(PngResolution(box.Path("plain.png")), Resolution{});
+    const Picture printed =
+        Rendered(box, std::string(c.arguments) + " --dpi " + std::to_string(c.dpi), "p.png");
+    EXPECT_EQ(Differing(printed, plain), 0);
+    const long perMetre = std::lround(c.dpi / 0.0254);
+    EXPECT_EQ(PngResolution(box.Path("p.png")), (Resolution{perMetre, perMetre, 1}));
+  }
+  ASSERT_EQ(Batch(box, "render --group p4 --dpi 254 --svg p.svg").status, 0);
+  EXPECT_NE(box.Read("p.svg").find("width=\"51.3mm\" height=\"41.7mm\" viewBox=\"0 0 513 417\""),
+            std::string::npos);
+}
+
+// --no-grid draws what settings without the grid draw, in every output.
+TEST(Print, NoGridLeavesTheGridOut) {
+  Sandbox box;
+  std::string config = box.Read("system/tilmap.cfg");
+  const size_t grid = config.find('\n', config.find("[start with grid")) + 1;
+  config[grid] = '0';
+  box.Write("nogrid.cfg", config);
+  for (const std::string arguments : {"render --group p4 --png p.png --svg p.svg --ps p.ps",
+                                      "render --group p6mm --scale 2 --fill --png p.png",
+                                      "sheet --png p.png", "sheet --scale 2 --png p.png"}) {
+    SCOPED_TRACE(arguments);
+    ASSERT_EQ(Batch(box, arguments + " --no-grid").status, 0);
+    const Picture png = Load(box, "p.png");
+    const std::string svg = box.Read("p.svg");
+    const std::string ps = box.Read("p.ps");
+    ASSERT_EQ(Batch(box, arguments + " --config nogrid.cfg").status, 0);
+    EXPECT_EQ(Differing(png, Load(box, "p.png")), 0);
+    EXPECT_TRUE(svg == box.Read("p.svg"));
+    EXPECT_TRUE(ps == box.Read("p.ps"));
+  }
 }
 
 // Lattices and motifs out of all proportion to a picture: each ends within
