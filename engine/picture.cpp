@@ -43,6 +43,10 @@ int64_t ToUnits(double pixels) {
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 
+// The pixel of a position as the units round it, a half up: the same for
+// the position moved by whole pixels, wherever its double's last bits fall.
+long UnitPixel(double pixels) { return static_cast<long>((ToUnits(pixels) + Half) >> UnitBits); }
+
 // The map of cell coordinates to the picture's pixels: the first lattice
 // vector (ax, 0) and the second (bx, by).
 struct PixelLattice {
@@ -243,7 +247,27 @@ struct Stroke {
   bool invert;
 };
 
-void StrokeLine(const Band& band, long x1, long y1, long x2, long y2, const Stroke& stroke) {
+// A line's pixels: along its major axis from a1 to a2, and across it at each
+// place along the window's rounding between its end pixels, or for a line
+// on a tile the rounding of the exact line there (its units, a half rounded
+// up), which every repeat of the line has alike.
+struct LinePath {
+  bool xMajor;
+  long a1, a2;
+  long c1, rise;  // the window's: the first end's pixel across, and the rise to the last
+  bool exact;
+  double ea, ec, slope;  // the exact line's: a point of it, and its rise a pixel along
+  long Across(long a) const {
+    if (exact) {
+      return UnitPixel(ec + (static_cast<double>(a) - ea) * slope);
+    }
+    const long length = a2 - a1;
+    return length == 0 ? c1
+                       : c1 + static_cast<long>(FloorDiv(2 * (a - a1) * rise + length, 2 * length));
+  }
+};
+
+LinePath WindowPath(long x1, long y1, long x2, long y2) {
   const bool xMajor = std::labs(x2 - x1) > std::labs(y2 - y1);
   long a1 = xMajor ? x1 : y1, c1 = xMajor ? y1 : x1;
   long a2 = xMajor ? x2 : y2, c2 = xMajor ? y2 : x2;
@@ -251,13 +275,33 @@ void StrokeLine(const Band& band, long x1, long y1, long x2, long y2, const Stro
     std::swap(a1, a2);
     std::swap(c1, c2);
   }
-  const long length = a2 - a1;
-  const long rise = c2 - c1;
-  // The line's pixel across at a place along it (the window's rounding).
-  const auto across = [&](long a) {
-    return length == 0 ? c1
-                       : c1 + static_cast<long>(FloorDiv(2 * (a - a1) * rise + length, 2 * length));
-  };
+  return {xMajor, a1, a2, c1, c2 - c1, false, 0, 0, 0};
+}
+
+LinePath ExactPath(CellPoint from, CellPoint to) {
+  const bool xMajor = ToUnits(std::fabs(to.x - from.x)) > ToUnits(std::fabs(to.y - from.y));
+  double a1 = xMajor ? from.x : from.y, c1 = xMajor ? from.y : from.x;
+  double a2 = xMajor ? to.x : to.y, c2 = xMajor ? to.y : to.x;
+  if (a2 < a1) {
+    std::swap(a1, a2);
+    std::swap(c1, c2);
+  }
+  return {xMajor,
+          UnitPixel(a1),
+          UnitPixel(a2),
+          0,
+          0,
+          true,
+          a1,
+          c1,
+          a2 > a1 ? (c2 - c1) / (a2 - a1) : 0.0};
+}
+
+void StrokeLine(const Band& band, const LinePath& line, const Stroke& stroke) {
+  const bool xMajor = line.xMajor;
+  const long a1 = line.a1;
+  const long a2 = line.a2;
+  const auto across = [&line](long a) { return line.Across(a); };
   const long roomLow = xMajor ? band.left : band.top;
   const long roomHigh = xMajor ? band.right : band.bottom;
   const long alongOffset = stroke.square ? stroke.offset : 0;
@@ -295,8 +339,10 @@ CellPosition CornerPixel(const PlacedCell& at, bool window) {
 // any picture, only the part of the edge within reach of it.
 void GridEdge(const Band& band, CellPosition from, CellPosition to, const Stroke& stroke) {
   if (ClipToPictureReach(from, to)) {
-    StrokeLine(band, static_cast<long>(from.x), static_cast<long>(from.y), static_cast<long>(to.x),
-               static_cast<long>(to.y), stroke);
+    StrokeLine(band,
+               WindowPath(static_cast<long>(from.x), static_cast<long>(from.y),
+                          static_cast<long>(to.x), static_cast<long>(to.y)),
+               stroke);
   }
 }
 
@@ -516,9 +562,7 @@ SymbolMask MaskOf(int order, int scale, double grow) {
   return mask;
 }
 
-void PutSymbol(const Band& band, const SymbolMask& mask, const CellPoint& at, uint8_t colour) {
-  const long cx = Nearest(at.x);
-  const long cy = Nearest(at.y);
+void PutSymbol(const Band& band, const SymbolMask& mask, long cx, long cy, uint8_t colour) {
   const long side = 2 * mask.reach + 1;
   const long top = std::max(-mask.reach, band.top - cy);
   const long bottom = std::min(mask.reach, band.bottom - cy);
@@ -552,9 +596,14 @@ void DrawElements(const PictureScene& scene, const Band& band) {
   // line, its own block in the middle, where the symbols' middles lie too.
   const Stroke stroke{width, -(ElementLineWidth / 2) * scene.scale, false,
                       static_cast<uint8_t>(shapes.colour), false};
+  // A tile's elements round alike in every repeat; a picture's as the window's.
+  const auto pixel = scene.tiled ? UnitPixel : Nearest;
   const auto draw = [&](const ElementSegment& s) {
     if (SegmentMeets(band, s, width)) {
-      StrokeLine(band, Nearest(s.from.x), Nearest(s.from.y), Nearest(s.to.x), Nearest(s.to.y),
+      StrokeLine(band,
+                 scene.tiled ? ExactPath(s.from, s.to)
+                             : WindowPath(Nearest(s.from.x), Nearest(s.from.y), Nearest(s.to.x),
+                                          Nearest(s.to.y)),
                  stroke);
     }
   };
@@ -574,8 +623,10 @@ void DrawElements(const PictureScene& scene, const Band& band) {
       both[0] = MaskOf(centre.order, scene.scale, SymbolRing);
       both[1] = MaskOf(centre.order, scene.scale, 0);
     }
-    PutSymbol(band, both[0], centre.at, scene.paper);
-    PutSymbol(band, both[1], centre.at, static_cast<uint8_t>(shapes.colour));
+    const long cx = pixel(centre.at.x);
+    const long cy = pixel(centre.at.y);
+    PutSymbol(band, both[0], cx, cy, scene.paper);
+    PutSymbol(band, both[1], cx, cy, static_cast<uint8_t>(shapes.colour));
   }
 }
 
@@ -762,7 +813,16 @@ void ForEachCellReaching(const PictureScene& scene, double top, double bottom,
 
 PictureWork WorkOf(const PictureScene& scene) {
   const double cells = CellSteps(CellsNear(scene, 0, scene.height - 1));
-  return {cells, cells * static_cast<double>(scene.ops.size() * scene.colours.size())};
+  double perCell = static_cast<double>(scene.ops.size() * scene.colours.size());
+  if (scene.grid) {
+    // Each cell's two edges, as far as a picture can hold them, every pixel
+    // of them a square of the scale's side.
+    const PixelLattice l = PixelsOf(scene);
+    const double most = std::max(scene.width, scene.height) + 2.0 * scene.scale;
+    perCell += (std::min(std::fabs(l.ax), most) + std::min(std::hypot(l.bx, l.by), most) + 2) *
+               scene.scale;
+  }
+  return {cells, cells * perCell};
 }
 
 bool PictureIsBounded(const PictureScene& scene, std::string& error) {
@@ -775,7 +835,7 @@ bool PictureIsBounded(const PictureScene& scene, std::string& error) {
                   cells, MaxPictureCells);
   } else if (dots > MaxPictureDots) {
     std::snprintf(text, sizeof text,
-                  "too many dots for the picture: %.2g dots of the motif's images may reach it, "
+                  "too many dots for the picture: %.2g of the motif's and the grid's may reach it, "
                   "more than the %.2g of any real picture",
                   dots, MaxPictureDots);
   } else {

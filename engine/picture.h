@@ -101,7 +101,8 @@ PictureScene BuildPictureScene(const PictureRequest& request, const TilePeriod& 
 constexpr double MaxPictureCells = 0x1p25;
 constexpr double MaxPictureDots = 0x1p34;
 // At most how many cells drawing the scene visits (with the columns it
-// passes) and how many dots of the motif's images it places.
+// passes) and how many dots it places: of the motif's images, and the grid's
+// pixels.
 struct PictureWork {
   double cells;
   double dots;

@@ -220,26 +220,47 @@ TEST(Fill, LeavesNoEdgeToThePaperForAnyLatticeAngle) {
 
 // The tile repeated 3 x 3 against the same pattern drawn whole over that
 // size: no seam anywhere.
+// The pixels where the picture of arguments drawn 3 x 3 tiles large differs
+// from its tile laid 3 x 3.
+int Seams(const Sandbox& box, const std::string& arguments) {
+  const Picture tile = Rendered(box, arguments, "tile.png");
+  EXPECT_GT(tile.width, 0);
+  const Picture whole = Rendered(box,
+                                 arguments + " --size " + std::to_string(3 * tile.width) + "x" +
+                                     std::to_string(3 * tile.height),
+                                 "whole.png");
+  EXPECT_EQ(whole.width, 3 * tile.width);
+  if (tile.width == 0 || whole.width != 3 * tile.width) {
+    return -1;
+  }
+  int seams = 0;
+  for (int y = 0; y < whole.height; ++y) {
+    for (int x = 0; x < whole.width; ++x) {
+      seams += whole.At(x, y) != tile.At(x % tile.width, y % tile.height);
+    }
+  }
+  return seams;
+}
+
 TEST(Tile, RepeatsWithoutASeamForEveryGroupAndLattice) {
   Sandbox box;
   for (const Scene& scene : EveryLattice(box)) {
     for (const int scale : {1, 3}) {
       SCOPED_TRACE(scene.name + " at scale " + std::to_string(scale));
-      const std::string arguments = scene.arguments + " --tile --scale " + std::to_string(scale);
-      const Picture tile = Rendered(box, arguments, "tile.png");
-      ASSERT_GT(tile.width, 0);
-      const Picture whole = Rendered(box,
-                                     arguments + " --size " + std::to_string(3 * tile.width) + "x" +
-                                         std::to_string(3 * tile.height),
-                                     "whole.png");
-      ASSERT_EQ(whole.width, 3 * tile.width);
-      int seams = 0;
-      for (int y = 0; y < whole.height; ++y) {
-        for (int x = 0; x < whole.width; ++x) {
-          seams += whole.At(x, y) != tile.At(x % tile.width, y % tile.height);
-        }
-      }
-      EXPECT_EQ(seams, 0);
+      EXPECT_EQ(Seams(box, scene.arguments + " --tile --scale " + std::to_string(scale)), 0);
+    }
+  }
+}
+
+// With the elements too: a glide line's dashes go on across the tile's edges
+// and a centre's symbol lands on the same pixel in every repeat.
+TEST(Tile, WithElementsRepeatsWithoutASeamForEveryGroupAndLattice) {
+  Sandbox box;
+  for (const Scene& scene : EveryLattice(box)) {
+    for (const int scale : {1, 3}) {
+      SCOPED_TRACE(scene.name + " at scale " + std::to_string(scale));
+      EXPECT_EQ(Seams(box, scene.arguments + " --elements --tile --scale " + std::to_string(scale)),
+                0);
     }
   }
 }
