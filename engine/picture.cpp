@@ -312,8 +312,10 @@ void StrokeLine(const Band& band, const LinePath& line, const Stroke& stroke) {
     // The line's pixels whose squares or runs reach this place along it.
     const long first = std::max(a - alongOffset - alongReach, a1);
     const long last = std::min(a - alongOffset, a2);
-    const long low = std::min(across(first), across(last)) + stroke.offset;
-    const long high = std::max(across(first), across(last)) + stroke.offset + stroke.side - 1;
+    const long acrossFirst = across(first);
+    const long acrossLast = last == first ? acrossFirst : across(last);
+    const long low = std::min(acrossFirst, acrossLast) + stroke.offset;
+    const long high = std::max(acrossFirst, acrossLast) + stroke.offset + stroke.side - 1;
     for (long c = low; c <= high; ++c) {
       if (xMajor) {
         Touch(band, a, c, stroke.colour, stroke.invert);
