@@ -382,9 +382,12 @@ CellPoint FramePoint(const ElementFrame& frame, CellPoint u) {
 }
 
 std::string DrawSymmetryElements(const SymmetryAnalysis& analysis) {
-  ElementFrame frame;
+  ElementFrame frame{};
+  if (!WindowElementFrame(frame)) {
+    return "";
+  }
   ElementShapes shapes;
-  if (!WindowElementFrame(frame) || !FindElementShapes(analysis, frame, shapes)) {
+  if (!FindElementShapes(analysis, frame, shapes)) {
     return analysis.isGroup ? TooManyElementCells(frame) : "";
   }
   SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
