@@ -4,7 +4,8 @@
 // the window; a sum that comes within a hair of a half pixel takes the
 // window's exact step, so that at scale 1 every dot lands where the window
 // puts it. A tile places its cells on the lattice's exact period instead (see
-// PlaceCell), so that its pattern repeats to the pixel.
+// PlaceCell), so that its pattern repeats to the pixel, and takes the exact
+// step of its first period.
 #include "engine/picture.h"
 
 #include <algorithm>
@@ -380,8 +381,8 @@ ORN_ALWAYS_INLINE void PutBlock(uint8_t* pixels, long stride, int side, size_t c
 // offsets in 32-bit units of 2^-FastBits pixels, the cell's position relative
 // to the band's room in the same units (rounded down from the 64-bit units,
 // which keeps a tile's period whole), a pixel per dot as an index into the
-// room, marked where the sum comes near a half pixel and the cell takes the
-// exact step there, or Outside. The sums stay within 2^31 where the offsets
+// room, marked where the sum comes near a half pixel (the exact step is taken
+// there), or Outside. The sums stay within 2^31 where the offsets
 // and the position lie within 2^29 units; other cells take the 64-bit steps.
 constexpr int FastBits = 14;
 constexpr int64_t FastLimit = int64_t{1} << 29;
