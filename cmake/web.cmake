@@ -15,11 +15,12 @@ set_target_properties(ornamenta_web PROPERTIES OUTPUT_NAME ornamenta SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${ORN_SITE})
 set(ORN_WEB_LINK -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH -sEXIT_RUNTIME
   -sENVIRONMENT=web)
-target_link_options(ornamenta_web PRIVATE ${ORN_WEB_LINK} -sEXPORTED_RUNTIME_METHODS=FS
-  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/system@${ORN_SHARED}/system"
-  "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/MOTIF@${ORN_SHARED}/MOTIF")
-set_property(TARGET ornamenta_web APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_SOURCE_DIR}/system/tilmap.cfg ${CMAKE_SOURCE_DIR}/system/tilmap.dat)
+target_link_options(ornamenta_web PRIVATE ${ORN_WEB_LINK} -sEXPORTED_RUNTIME_METHODS=FS)
+foreach(file ${ORN_SHIPPED_DATA})
+  target_link_options(ornamenta_web PRIVATE
+    "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/${file}@${ORN_SHARED}/${file}")
+  set_property(TARGET ornamenta_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/${file})
+endforeach()
 
 # The page's own files, copied whenever they change.
 file(GLOB ORN_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)

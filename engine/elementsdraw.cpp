@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/reach.h"
 #include "engine/state.h"
@@ -45,16 +46,31 @@ Box PictureBox(const ElementFrame& frame) {
   return {{-reach, -reach}, {frame.maxX + reach, frame.maxY + reach}};
 }
 
-// False when nothing can be drawn: a lattice without cells, no cell of the
-// range near the picture, or too many cells. Narrows the frame's range to the
-// cells near the picture.
-bool NarrowToPicture(ElementFrame& frame) {
+// The box of the band: the picture's columns and the band's rows, with a
+// symbol's margin.
+Box BandBox(const ElementFrame& frame) {
+  const Box picture = PictureBox(frame);
+  const double reach = static_cast<double>(SymbolReach) * frame.scale;
+  return {{picture.low.x, std::max(picture.low.y, frame.bandTop - reach)},
+          {picture.high.x, std::min(picture.high.y, frame.bandBottom + reach)}};
+}
+
+bool Inside(CellPoint s, const Box& box) {
+  return s.x >= box.low.x && s.x <= box.high.x && s.y >= box.low.y && s.y <= box.high.y;
+}
+
+bool SegmentMeets(const ElementSegment& s, const Box& box) {
+  return std::max(s.from.y, s.to.y) >= box.low.y && std::min(s.from.y, s.to.y) <= box.high.y;
+}
+
+// False when the lattice spans no cells or no cell of the frame's range
+// comes near the box. Narrows the frame's range to the cells near it.
+bool NarrowTo(const Box& box, ElementFrame& frame) {
   const long double det = frame.m11 * frame.m22 - frame.m12 * frame.m21;
   if (!std::isfinite(det) || det == 0) {
     return false;
   }
-  // The picture, widened by a symbol, in cell coordinates.
-  const Box box = PictureBox(frame);
+  // The box in cell coordinates.
   long double uLow = INFINITY, uHigh = -INFINITY, vLow = INFINITY, vHigh = -INFINITY;
   for (const long double x : {box.low.x, box.high.x}) {
     for (const long double y : {box.low.y, box.high.y}) {
@@ -68,26 +84,12 @@ bool NarrowToPicture(ElementFrame& frame) {
       vHigh = std::max(vHigh, v);
     }
   }
-  if (!Clamp(uLow, uHigh, frame.firstI, frame.lastI, frame.firstI, frame.lastI) ||
-      !Clamp(vLow, vHigh, frame.firstJ, frame.lastJ, frame.firstJ, frame.lastJ)) {
-    return false;
-  }
-  return (frame.lastI - frame.firstI + 1) * (frame.lastJ - frame.firstJ + 1) <= frame.maxCells;
+  return Clamp(uLow, uHigh, frame.firstI, frame.lastI, frame.firstI, frame.lastI) &&
+         Clamp(vLow, vHigh, frame.firstJ, frame.lastJ, frame.firstJ, frame.lastJ);
 }
 
-void AddDashes(CellPoint from, CellPoint to, int scale, std::vector<ElementSegment>& dashes) {
-  const double length = std::hypot(to.x - from.x, to.y - from.y);
-  if (length < 1) {
-    return;
-  }
-  const double dash = DashLength * scale;
-  const double period = (DashLength + DashGap) * scale;
-  for (double at = 0; at < length; at += period) {
-    const double end = std::min(at + dash, length);
-    dashes.push_back(
-        {{from.x + (to.x - from.x) * at / length, from.y + (to.y - from.y) * at / length},
-         {from.x + (to.x - from.x) * end / length, from.y + (to.y - from.y) * end / length}});
-  }
+long CellCount(const ElementFrame& frame) {
+  return (frame.lastI - frame.firstI + 1) * (frame.lastJ - frame.firstJ + 1);
 }
 
 // Narrows from..to to the part of the segment p + s d (s from..to) inside the
@@ -112,8 +114,46 @@ bool Clip(CellPoint p, CellPoint d, const Box& box, double& from, double& to) {
   return from < to;
 }
 
+// The first of a and b that make a w1 + b w2 = 1, for w1 and w2 without a
+// common factor.
+void UnitCombination(long w1, long w2, long& a, long& b) {
+  long r0 = w1, r1 = w2, a0 = 1, a1 = 0, b0 = 0, b1 = 1;
+  while (r1 != 0) {
+    const long q = r0 / r1;
+    r0 = std::exchange(r1, r0 - q * r1);
+    a0 = std::exchange(a1, a0 - q * a1);
+    b0 = std::exchange(b1, b0 - q * b1);
+  }
+  a = r0 < 0 ? -a0 : a0;
+  b = r0 < 0 ? -b0 : b0;
+}
+
+// The glide line w1 x + w2 y = n (n = c + k), whose points are p + s along
+// in cell coordinates, drawn as far as segment, which starts at s = from:
+// a whole number of periods to each repeat of the line, counted from its
+// anchor. The anchor of line n is the anchor of line c moved by the whole
+// translation (a, b) k with a w1 + b w2 = 1, which carries line c onto it:
+// a translation that carries one line of the class onto another carries
+// anchor to anchor, up to whole repeats along the line.
+GlideLine AnchoredGlide(const ElementFrame& frame, const SymmetryLine& line, double k,
+                        const ElementSegment& segment, double from) {
+  const CellPoint origin = FramePoint(frame, {0, 0});
+  const CellPoint repeat =
+      FramePoint(frame, {static_cast<double>(-line.w2), static_cast<double>(line.w1)});
+  const double length = std::hypot(repeat.x - origin.x, repeat.y - origin.y);
+  const double periods = std::max(1.0, std::round(length / ((DashLength + DashGap) * frame.scale)));
+  long a = 0;
+  long b = 0;
+  UnitCombination(line.w1, line.w2, a, b);
+  const double norm2 = line.w1 * line.w1 + line.w2 * line.w2;
+  // How far along the line its point at s = 0 lies from the anchor, in repeats.
+  const double offset = -k * static_cast<double>(b * line.w1 - a * line.w2) / norm2;
+  const double at = (from + offset) * periods;
+  return {segment, length / periods, at - std::floor(at)};
+}
+
 // Every line of the class across the frame's cells, as far as it crosses the
-// picture: whole for a mirror, in dashes for a glide.
+// picture and reaches the band: whole for a mirror, a glide line in dashes.
 void AddLines(const ElementFrame& frame, const SymmetryLine& line, bool mirror,
               ElementShapes& shapes) {
   const Box cells{{static_cast<double>(frame.firstI), static_cast<double>(frame.firstJ)},
@@ -127,6 +167,7 @@ void AddLines(const ElementFrame& frame, const SymmetryLine& line, bool mirror,
   const double norm2 = line.w1 * line.w1 + line.w2 * line.w2;
   const CellPoint along{static_cast<double>(-line.w2), static_cast<double>(line.w1)};
   const Box picture = PictureBox(frame);
+  const Box band = BandBox(frame);
   for (double k = std::ceil(low - line.c); k <= high - line.c; ++k) {
     const CellPoint p{(line.c + k) * line.w1 / norm2, (line.c + k) * line.w2 / norm2};
     double from = -INFINITY;
@@ -142,30 +183,35 @@ void AddLines(const ElementFrame& frame, const SymmetryLine& line, bool mirror,
     if (!Clip(a, ab, picture, start, end)) {
       continue;
     }
-    const CellPoint first{a.x + start * ab.x, a.y + start * ab.y};
-    const CellPoint last{a.x + end * ab.x, a.y + end * ab.y};
+    const ElementSegment segment{{a.x + start * ab.x, a.y + start * ab.y},
+                                 {a.x + end * ab.x, a.y + end * ab.y}};
+    if (!SegmentMeets(segment, band)) {
+      continue;
+    }
     if (mirror) {
-      shapes.mirrors.push_back({first, last});
+      shapes.mirrors.push_back(segment);
+    } else if (frame.anchoredDashes) {
+      shapes.glides.push_back(AnchoredGlide(frame, line, k, segment, from + start * (to - from)));
     } else {
-      AddDashes(first, last, frame.scale, shapes.dashes);
+      shapes.glides.push_back(
+          {segment, static_cast<double>((DashLength + DashGap) * frame.scale), 0});
     }
   }
 }
 
-// Each cell's centres, and those on the far edges of the frame's cells.
-void AddCentres(const ElementFrame& frame, const std::vector<RotationCentre>& centres,
-                ElementShapes& shapes) {
-  const Box picture = PictureBox(frame);
-  for (long i = frame.firstI; i <= frame.lastI + 1; ++i) {
-    for (long j = frame.firstJ; j <= frame.lastJ + 1; ++j) {
+// Each centre of the range's cells, and those on its far edges, that lies in
+// the box; the cells of within are those near it.
+void AddCentres(const ElementFrame& range, const ElementFrame& within, const Box& box,
+                const std::vector<RotationCentre>& centres, ElementShapes& shapes) {
+  for (long i = within.firstI; i <= within.lastI + 1; ++i) {
+    for (long j = within.firstJ; j <= within.lastJ + 1; ++j) {
       for (const RotationCentre& centre : centres) {
         const CellPoint u{i + centre.at.x, j + centre.at.y};
-        if (u.x > frame.lastI + 1 || u.y > frame.lastJ + 1) {
+        if (u.x > range.lastI + 1 || u.y > range.lastJ + 1) {
           continue;
         }
-        const CellPoint s = FramePoint(frame, u);
-        if (s.x >= picture.low.x && s.x <= picture.high.x && s.y >= picture.low.y &&
-            s.y <= picture.high.y) {
+        const CellPoint s = FramePoint(range, u);
+        if (Inside(s, box)) {
           shapes.centres.push_back({centre.order, s});
         }
       }
@@ -199,7 +245,9 @@ void DrawElementShapes(const ElementShapes& shapes, int ringColour) {
   SetWriteMode(CopyPut);
   SetColor(shapes.colour);
   SetLineThickness(ElementLineWidth);
-  DrawSegments(shapes.dashes);
+  for (const GlideLine& glide : shapes.glides) {
+    DrawSegments(GlideDashes(glide));
+  }
   DrawSegments(shapes.mirrors);
   SetLineThickness(1);
   for (const ElementSymbol& centre : shapes.centres) {
@@ -256,6 +304,11 @@ std::vector<CellPoint> SymbolOutline(int order, double grow) {
   return corners;
 }
 
+bool ClipSegment(CellPoint p, CellPoint d, CellPoint low, CellPoint high, double& from,
+                 double& to) {
+  return Clip(p, d, Box{low, high}, from, to);
+}
+
 bool WindowElementFrame(ElementFrame& frame) {
   if (LatticeIsDegenerate()) {
     return false;
@@ -267,6 +320,7 @@ bool WindowElementFrame(ElementFrame& frame) {
                        {0, 0},         WindowMaxX,     WindowMaxY,     r.CellLeft,
                        r.CellRight,    r.CellTop,      r.CellBottom,   1,
                        MaxElementCells};
+  frame.anchoredDashes = true;
   return true;
 }
 
@@ -274,7 +328,7 @@ bool FindElementShapes(const SymmetryAnalysis& analysis, const ElementFrame& fra
                        ElementShapes& shapes) {
   shapes = ElementShapes{};
   ElementFrame near = frame;
-  if (!analysis.isGroup || !NarrowToPicture(near)) {
+  if (!analysis.isGroup || !NarrowTo(PictureBox(near), near) || CellCount(near) > near.maxCells) {
     return false;
   }
   shapes.colour = ElementColour();
@@ -284,8 +338,42 @@ bool FindElementShapes(const SymmetryAnalysis& analysis, const ElementFrame& fra
   for (const SymmetryLine& line : analysis.mirrors) {
     AddLines(near, line, true, shapes);
   }
-  AddCentres(near, analysis.centres, shapes);
+  const Box band = BandBox(near);
+  ElementFrame within = near;
+  if (NarrowTo(band, within)) {
+    AddCentres(near, within, band, analysis.centres, shapes);
+  }
   return true;
+}
+
+std::string TooManyElementCells(const ElementFrame& frame) {
+  ElementFrame near = frame;
+  if (!NarrowTo(PictureBox(near), near) || CellCount(near) <= near.maxCells) {
+    return "";
+  }
+  return std::to_string(CellCount(near)) + " cells reach the picture, more than the " +
+         std::to_string(near.maxCells) + " at which the symbols would hide the pattern";
+}
+
+std::vector<ElementSegment> GlideDashes(const GlideLine& glide) {
+  const CellPoint from = glide.line.from;
+  const CellPoint to = glide.line.to;
+  const double length = std::hypot(to.x - from.x, to.y - from.y);
+  std::vector<ElementSegment> dashes;
+  if (length < 1) {
+    return dashes;
+  }
+  const double dash = glide.period * DashLength / (DashLength + DashGap);
+  for (double at = -glide.phase * glide.period; at < length; at += glide.period) {
+    const double start = std::max(at, 0.0);
+    const double end = std::min(at + dash, length);
+    if (start < end) {
+      dashes.push_back(
+          {{from.x + (to.x - from.x) * start / length, from.y + (to.y - from.y) * start / length},
+           {from.x + (to.x - from.x) * end / length, from.y + (to.y - from.y) * end / length}});
+    }
+  }
+  return dashes;
 }
 
 CellPoint FramePoint(const ElementFrame& frame, CellPoint u) {
@@ -293,15 +381,19 @@ CellPoint FramePoint(const ElementFrame& frame, CellPoint u) {
           static_cast<double>(frame.m21 * u.x + frame.m22 * u.y + frame.origin.y)};
 }
 
-void DrawSymmetryElements(const SymmetryAnalysis& analysis) {
-  ElementFrame frame;
+std::string DrawSymmetryElements(const SymmetryAnalysis& analysis) {
+  ElementFrame frame{};
+  if (!WindowElementFrame(frame)) {
+    return "";
+  }
   ElementShapes shapes;
-  if (!WindowElementFrame(frame) || !FindElementShapes(analysis, frame, shapes)) {
-    return;
+  if (!FindElementShapes(analysis, frame, shapes)) {
+    return analysis.isGroup ? TooManyElementCells(frame) : "";
   }
   SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
   DrawElementShapes(shapes, State.PaperColour);
   SetViewport(0, 0, GetMaxX(), GetMaxY());
+  return "";
 }
 
 void PutCentreSymbol(int order, int x, int y, int colour, int ringColour) {

@@ -96,6 +96,10 @@ int FindOp(const std::vector<CellOp>& ops, const Matrix& n, Vector t) {
   return -1;
 }
 
+// A whole number that an int holds: a nearly flat lattice can make a map of
+// the screen's isometries take entries far beyond any lattice map's.
+bool SmallInteger(Real value) { return std::fabs(value) <= (1 << 20) && NearInteger(value); }
+
 CellOperation AsCellOperation(const CellOp& op) {
   return CellOperation{static_cast<int>(op.n.a),    static_cast<int>(op.n.b),
                        static_cast<int>(op.n.c),    static_cast<int>(op.n.d),
@@ -109,8 +113,8 @@ std::string Misfit(const CellOp& op, const Analysis& an, const Matrix& inverse) 
   if (!SameMatrix(square, Matrix{1, 0, 0, 1})) {
     return "distorts the motif: it is not an isometry";
   }
-  if (!NearInteger(op.n.a) || !NearInteger(op.n.b) || !NearInteger(op.n.c) ||
-      !NearInteger(op.n.d) || !Near(std::fabs(Determinant(op.n)), 1)) {
+  if (!SmallInteger(op.n.a) || !SmallInteger(op.n.b) || !SmallInteger(op.n.c) ||
+      !SmallInteger(op.n.d) || !Near(std::fabs(Determinant(op.n)), 1)) {
     return "does not map the lattice onto itself";
   }
   return "";

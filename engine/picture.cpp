@@ -4,11 +4,13 @@
 // the window; a sum that comes within a hair of a half pixel takes the
 // window's exact step, so that at scale 1 every dot lands where the window
 // puts it. A tile places its cells on the lattice's exact period instead (see
-// PlaceCell), so that its pattern repeats to the pixel.
+// PlaceCell), so that its pattern repeats to the pixel, and takes the exact
+// step of its first period.
 #include "engine/picture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -42,6 +44,10 @@ int64_t ToUnits(double pixels) {
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
 
+// The pixel of a position as the units round it, a half up: the same for
+// the position moved by whole pixels, wherever its double's last bits fall.
+long UnitPixel(double pixels) { return static_cast<long>((ToUnits(pixels) + Half) >> UnitBits); }
+
 // The map of cell coordinates to the picture's pixels: the first lattice
 // vector (ax, 0) and the second (bx, by).
 struct PixelLattice {
@@ -54,6 +60,12 @@ PixelLattice PixelsOf(const PictureScene& scene) {
   }
   const double f = scene.gridFactor;
   return {f * scene.lattice.m11, f * scene.lattice.m12, f * scene.lattice.m22};
+}
+
+// A cell index, or a number of cells, within what any picture could hold.
+long ClampCells(double cells) {
+  const double limit = 1e9;
+  return std::isnan(cells) ? 0 : static_cast<long>(std::clamp(cells, -limit, limit));
 }
 
 // The cells whose corner lies within the box x0..x1, y0..y1, one more all round.
@@ -73,17 +85,64 @@ CellBlock CellsInBox(const PixelLattice& l, double x0, double x1, double y0, dou
       vHigh = std::max(vHigh, v);
     }
   }
-  const double limit = 1e9;  // no picture holds more cells along a side
-  const auto clampCell = [limit](double v) {
-    return static_cast<long>(std::clamp(v, -limit, limit));
-  };
-  return {clampCell(std::floor(uLow) - 1), clampCell(std::ceil(uHigh) + 1),
-          clampCell(std::floor(vLow) - 1), clampCell(std::ceil(vHigh) + 1)};
+  return {ClampCells(std::floor(uLow) - 1), ClampCells(std::ceil(uHigh) + 1),
+          ClampCells(std::floor(vLow) - 1), ClampCells(std::ceil(vHigh) + 1)};
 }
 
 CellBlock Intersect(CellBlock a, CellBlock b) {
   return {std::max(a.firstI, b.firstI), std::min(a.lastI, b.lastI), std::max(a.firstJ, b.firstJ),
           std::min(a.lastJ, b.lastJ)};
+}
+
+// The cells of a range whose corner lies within a box, visited column by
+// column: on a slanted lattice the box's cells in each column are a short
+// run, far fewer than the rows of the block around them all.
+struct BoxCells {
+  PixelLattice l;
+  double x0, x1;
+  CellBlock block;  // the columns and rows any of them lies in
+};
+
+BoxCells CellsWithin(const PixelLattice& l, double x0, double x1, double y0, double y1,
+                     const CellBlock& range) {
+  return {l, x0, x1, Intersect(range, CellsInBox(l, x0, x1, y0, y1))};
+}
+
+// The rows of the column whose corner may lie within the box's width, one
+// more each way.
+CellBlock RowsOfColumn(const BoxCells& cells, long i) {
+  CellBlock rows = cells.block;
+  if (cells.l.bx != 0) {
+    const double a = (cells.x0 - static_cast<double>(i) * cells.l.ax) / cells.l.bx;
+    const double b = (cells.x1 - static_cast<double>(i) * cells.l.ax) / cells.l.bx;
+    rows.firstJ = std::max(rows.firstJ, ClampCells(std::floor(std::min(a, b)) - 1));
+    rows.lastJ = std::min(rows.lastJ, ClampCells(std::ceil(std::max(a, b)) + 1));
+  }
+  return rows;
+}
+
+template <typename Visit>
+void ForEachCellOf(const BoxCells& cells, Visit visit) {
+  for (long i = cells.block.firstI; i <= cells.block.lastI; ++i) {
+    const CellBlock rows = RowsOfColumn(cells, i);
+    for (long j = rows.firstJ; j <= rows.lastJ; ++j) {
+      visit(i, j);
+    }
+  }
+}
+
+// At most how many cells the visit meets, and the columns it passes, summed:
+// each row of the block holds no more cells than the box's width takes.
+double CellSteps(const BoxCells& cells) {
+  const CellBlock& b = cells.block;
+  if (b.lastI < b.firstI || b.lastJ < b.firstJ) {
+    return 0;
+  }
+  const double columns = static_cast<double>(b.lastI) - b.firstI + 1;
+  const double rows = static_cast<double>(b.lastJ) - b.firstJ + 1;
+  const double perRow =
+      (cells.x1 - cells.x0 + 2 * std::fabs(cells.l.bx)) / std::fabs(cells.l.ax) + 3;
+  return columns + rows * std::min(columns, perRow);
 }
 
 // How far from a cell's corner anything the cell draws may lie: its dots,
@@ -99,42 +158,59 @@ double Margin(const PictureScene& scene) {
   return std::min(margin, FarAway) + scene.scale + 2;
 }
 
-// A cell's position moved by a translation, in units, and as the window
-// computes it (a single) where the exact step may be taken.
+// The cells of the scene's range that may draw into rows top..bottom of the
+// picture (a few more, which draw nothing there, may be among them).
+BoxCells CellsNear(const PictureScene& scene, double top, double bottom) {
+  const double margin = Margin(scene);
+  return CellsWithin(PixelsOf(scene), -margin, scene.width + margin, top - margin, bottom + margin,
+                     scene.cells);
+}
+
+// A cell's position moved by a translation, in units; for the exact step,
+// the position as the window computes it (a single), or on a tile that of
+// its part within the first period, and the whole pixels of the periods
+// that move it from there.
 struct PlacedCell {
   int64_t ux, uy;
   float x, y;
-  bool exact;
+  int64_t shiftX, shiftY;
 };
 
 // On a tile a cell's position is a whole multiple of the period from one of
 // the cells 0..m - 1 of the first column, so that the pattern repeats to the
-// unit: cell (i, j) is cell (i - q n, j - q m) moved down q periods.
+// unit: cell (i, j) is cell (0, j - q m) moved i - q n cells across and q
+// periods down. Its dots near a half pixel take the window's exact step at
+// that first cell, so they round as the window's do there, and alike in
+// every period.
 PlacedCell PlaceCell(const PictureScene& scene, long i, long j, Vec2 t) {
   if (!scene.tiled) {
     const Vec2 s = CellToScreenAt(scene.lattice, scene.gridFactor,
                                   Vec2{static_cast<float>(static_cast<long double>(i) + t.v1),
                                        static_cast<float>(static_cast<long double>(j) + t.v2)});
-    return {ToUnits(s.v1), ToUnits(s.v2), s.v1, s.v2, true};
+    return {ToUnits(s.v1), ToUnits(s.v2), s.v1, s.v2, 0, 0};
   }
   const TilePeriod& p = scene.period;
   const int64_t q = FloorDiv(j, p.m);
   const int64_t j0 = j - q * p.m;
-  const int64_t i0 = i - q * p.n;
+  const int64_t across = (i - q * p.n) * p.width;
   const double v = static_cast<double>(j0) + t.v2;
-  return {i0 * p.width * Unit + ToUnits(v * p.bx + t.v1 * p.width),
-          q * p.height * Unit + ToUnits(v * p.by), 0, 0, false};
+  const Vec2 s = CellToScreenAt(scene.lattice, scene.gridFactor, Vec2{t.v1, static_cast<float>(v)});
+  return {across * Unit + ToUnits(v * p.bx + t.v1 * p.width),
+          q * p.height * Unit + ToUnits(v * p.by),
+          s.v1,
+          s.v2,
+          across,
+          q * p.height};
 }
 
-// The pixel of a sum of units, or where it is near a half and the cell allows
-// it, the window's exact step (a sum beyond 16 bits lies outside every
-// picture).
-int64_t PixelOf(int64_t offsetUnits, const PlacedCell& at, int64_t cellUnits, double offset,
-                float cell) {
+// The pixel of a sum of units, or where it is near a half, the window's
+// exact step at the cell, moved by shift (a sum beyond 16 bits lies outside
+// every picture).
+int64_t PixelOf(int64_t offsetUnits, int64_t cellUnits, double offset, float cell, int64_t shift) {
   const int64_t g = offsetUnits + cellUnits + Half;
-  if (at.exact && ((g + NearHalf) & (Unit - 1)) <= 2 * NearHalf) {
+  if (((g + NearHalf) & (Unit - 1)) <= 2 * NearHalf) {
     int pixel = 0;
-    return ExactDotPixel(offset, cell, pixel) ? pixel : int64_t{1} << 40;
+    return ExactDotPixel(offset, cell, pixel) ? pixel + shift : int64_t{1} << 40;
   }
   return g >> UnitBits;
 }
@@ -172,7 +248,27 @@ struct Stroke {
   bool invert;
 };
 
-void StrokeLine(const Band& band, long x1, long y1, long x2, long y2, const Stroke& stroke) {
+// A line's pixels: along its major axis from a1 to a2, and across it at each
+// place along the window's rounding between its end pixels, or for a line
+// on a tile the rounding of the exact line there (its units, a half rounded
+// up), which every repeat of the line has alike.
+struct LinePath {
+  bool xMajor;
+  long a1, a2;
+  long c1, rise;  // the window's: the first end's pixel across, and the rise to the last
+  bool exact;
+  double ea, ec, slope;  // the exact line's: a point of it, and its rise a pixel along
+  long Across(long a) const {
+    if (exact) {
+      return UnitPixel(ec + (static_cast<double>(a) - ea) * slope);
+    }
+    const long length = a2 - a1;
+    return length == 0 ? c1
+                       : c1 + static_cast<long>(FloorDiv(2 * (a - a1) * rise + length, 2 * length));
+  }
+};
+
+LinePath WindowPath(long x1, long y1, long x2, long y2) {
   const bool xMajor = std::labs(x2 - x1) > std::labs(y2 - y1);
   long a1 = xMajor ? x1 : y1, c1 = xMajor ? y1 : x1;
   long a2 = xMajor ? x2 : y2, c2 = xMajor ? y2 : x2;
@@ -180,13 +276,33 @@ void StrokeLine(const Band& band, long x1, long y1, long x2, long y2, const Stro
     std::swap(a1, a2);
     std::swap(c1, c2);
   }
-  const long length = a2 - a1;
-  const long rise = c2 - c1;
-  // The line's pixel across at a place along it (the window's rounding).
-  const auto across = [&](long a) {
-    return length == 0 ? c1
-                       : c1 + static_cast<long>(FloorDiv(2 * (a - a1) * rise + length, 2 * length));
-  };
+  return {xMajor, a1, a2, c1, c2 - c1, false, 0, 0, 0};
+}
+
+LinePath ExactPath(CellPoint from, CellPoint to) {
+  const bool xMajor = ToUnits(std::fabs(to.x - from.x)) > ToUnits(std::fabs(to.y - from.y));
+  double a1 = xMajor ? from.x : from.y, c1 = xMajor ? from.y : from.x;
+  double a2 = xMajor ? to.x : to.y, c2 = xMajor ? to.y : to.x;
+  if (a2 < a1) {
+    std::swap(a1, a2);
+    std::swap(c1, c2);
+  }
+  return {xMajor,
+          UnitPixel(a1),
+          UnitPixel(a2),
+          0,
+          0,
+          true,
+          a1,
+          c1,
+          a2 > a1 ? (c2 - c1) / (a2 - a1) : 0.0};
+}
+
+void StrokeLine(const Band& band, const LinePath& line, const Stroke& stroke) {
+  const bool xMajor = line.xMajor;
+  const long a1 = line.a1;
+  const long a2 = line.a2;
+  const auto across = [&line](long a) { return line.Across(a); };
   const long roomLow = xMajor ? band.left : band.top;
   const long roomHigh = xMajor ? band.right : band.bottom;
   const long alongOffset = stroke.square ? stroke.offset : 0;
@@ -197,8 +313,10 @@ void StrokeLine(const Band& band, long x1, long y1, long x2, long y2, const Stro
     // The line's pixels whose squares or runs reach this place along it.
     const long first = std::max(a - alongOffset - alongReach, a1);
     const long last = std::min(a - alongOffset, a2);
-    const long low = std::min(across(first), across(last)) + stroke.offset;
-    const long high = std::max(across(first), across(last)) + stroke.offset + stroke.side - 1;
+    const long acrossFirst = across(first);
+    const long acrossLast = last == first ? acrossFirst : across(last);
+    const long low = std::min(acrossFirst, acrossLast) + stroke.offset;
+    const long high = std::max(acrossFirst, acrossLast) + stroke.offset + stroke.side - 1;
     for (long c = low; c <= high; ++c) {
       if (xMajor) {
         Touch(band, a, c, stroke.colour, stroke.invert);
@@ -212,30 +330,35 @@ void StrokeLine(const Band& band, long x1, long y1, long x2, long y2, const Stro
 // Halves to even, as the window rounds the elements' ends and centres.
 long Nearest(double value) { return static_cast<long>(std::nearbyint(value)); }
 
-long CornerPixel(int64_t units, float exact, bool window) {
-  return window ? static_cast<long>(std::rint(static_cast<long double>(exact)))
-                : static_cast<long>((units + Half) >> UnitBits);
+CellPosition CornerPixel(const PlacedCell& at, bool window) {
+  if (window) {
+    return {std::rint(static_cast<double>(at.x)), std::rint(static_cast<double>(at.y))};
+  }
+  return {static_cast<double>((at.ux + Half) >> UnitBits),
+          static_cast<double>((at.uy + Half) >> UnitBits)};
+}
+
+// A grid edge between two corners' pixels: where a corner lies far beyond
+// any picture, only the part of the edge within reach of it.
+void GridEdge(const Band& band, CellPosition from, CellPosition to, const Stroke& stroke) {
+  if (ClipToPictureReach(from, to)) {
+    StrokeLine(band,
+               WindowPath(static_cast<long>(from.x), static_cast<long>(from.y),
+                          static_cast<long>(to.x), static_cast<long>(to.y)),
+               stroke);
+  }
 }
 
 // The grid as the window draws it, in XOR mode: from every cell's corner its
 // edge along each axis, every pixel of the line a square of the scale's side.
 void DrawGrid(const PictureScene& scene, const Band& band) {
-  const CellBlock cells = CellsReaching(scene, band.rowsTop, band.rowsBottom);
   const Stroke stroke{scene.scale, 0, true, static_cast<uint8_t>(GridColour), true};
-  for (long i = cells.firstI; i <= cells.lastI; ++i) {
-    for (long j = cells.firstJ; j <= cells.lastJ; ++j) {
-      const PlacedCell c00 = PlaceCell(scene, i, j, Vec2{0, 0});
-      const PlacedCell c10 = PlaceCell(scene, i + 1, j, Vec2{0, 0});
-      const PlacedCell c01 = PlaceCell(scene, i, j + 1, Vec2{0, 0});
-      const bool window = !scene.tiled;
-      const long x00 = CornerPixel(c00.ux, c00.x, window);
-      const long y00 = CornerPixel(c00.uy, c00.y, window);
-      StrokeLine(band, x00, y00, CornerPixel(c10.ux, c10.x, window),
-                 CornerPixel(c10.uy, c10.y, window), stroke);
-      StrokeLine(band, x00, y00, CornerPixel(c01.ux, c01.x, window),
-                 CornerPixel(c01.uy, c01.y, window), stroke);
-    }
-  }
+  const bool window = !scene.tiled;
+  ForEachCellOf(CellsNear(scene, band.rowsTop, band.rowsBottom), [&](long i, long j) {
+    const CellPosition corner = CornerPixel(PlaceCell(scene, i, j, Vec2{0, 0}), window);
+    GridEdge(band, corner, CornerPixel(PlaceCell(scene, i + 1, j, Vec2{0, 0}), window), stroke);
+    GridEdge(band, corner, CornerPixel(PlaceCell(scene, i, j + 1, Vec2{0, 0}), window), stroke);
+  });
 }
 
 // A dot's block, side x side pixels from its corner at the room's pixel of
@@ -258,8 +381,8 @@ ORN_ALWAYS_INLINE void PutBlock(uint8_t* pixels, long stride, int side, size_t c
 // offsets in 32-bit units of 2^-FastBits pixels, the cell's position relative
 // to the band's room in the same units (rounded down from the 64-bit units,
 // which keeps a tile's period whole), a pixel per dot as an index into the
-// room, marked where the sum comes near a half pixel and the cell takes the
-// exact step there, or Outside. The sums stay within 2^31 where the offsets
+// room, marked where the sum comes near a half pixel (the exact step is taken
+// there), or Outside. The sums stay within 2^31 where the offsets
 // and the position lie within 2^29 units; other cells take the 64-bit steps.
 constexpr int FastBits = 14;
 constexpr int64_t FastLimit = int64_t{1} << 29;
@@ -271,7 +394,6 @@ struct FastPlace {
   int32_t x, y;          // the position in room units, with half a pixel added
   int32_t lastX, lastY;  // the last block corners in the room, pixels
   int32_t stride;
-  int32_t band;  // NearHalf where the cell takes the exact step near a half, else -1
 };
 
 // A block of FastBlock dots; its fixed length lets the compiler make vector
@@ -279,15 +401,15 @@ struct FastPlace {
 ORN_ALWAYS_INLINE void PlaceFastBlock(const int32_t* dx, const int32_t* dy, const FastPlace& at,
                                       uint32_t* index) {
   constexpr int32_t mask = (int32_t{1} << FastBits) - 1;
-  const int32_t width = 2 * at.band + 1;
+  constexpr int32_t band = NearHalf;
+  constexpr int32_t width = 2 * band + 1;
   for (int l = 0; l < FastBlock; ++l) {
     const int32_t gx = dx[l] + at.x;
     const int32_t gy = dy[l] + at.y;
     const int32_t px = gx >> FastBits;
     const int32_t py = gy >> FastBits;
     const int32_t outside = (px | py | (at.lastX - px) | (at.lastY - py)) >> 31;
-    const int32_t near =
-        ((((gx + at.band) & mask) - width) | (((gy + at.band) & mask) - width)) >> 31;
+    const int32_t near = ((((gx + band) & mask) - width) | (((gy + band) & mask) - width)) >> 31;
     const uint32_t pixel =
         static_cast<uint32_t>(py) * static_cast<uint32_t>(at.stride) + static_cast<uint32_t>(px);
     index[l] = (pixel | static_cast<uint32_t>(outside)) ^ (static_cast<uint32_t>(near) & NearMark);
@@ -305,8 +427,8 @@ ORN_VECTOR_CLONES void PlaceFastDots(const int32_t* dx, const int32_t* dy, size_
 
 template <int Side>
 void PutDot(const PictureOp& op, size_t l, const PlacedCell& at, const Band& band, uint8_t colour) {
-  const int64_t x = PixelOf(ToUnits(op.x[l]), at, at.ux, op.x[l], at.x);
-  const int64_t y = PixelOf(ToUnits(op.y[l]), at, at.uy, op.y[l], at.y);
+  const int64_t x = PixelOf(ToUnits(op.x[l]), at.ux, op.x[l], at.x, at.shiftX);
+  const int64_t y = PixelOf(ToUnits(op.y[l]), at.uy, op.y[l], at.y, at.shiftY);
   const long spare = band.side - 1;
   if (x >= band.left && x <= band.right - spare && y >= band.top && y <= band.bottom - spare) {
     PutBlock<Side>(band.pixels, band.stride, band.side,
@@ -324,33 +446,31 @@ bool PlaceFast(const PlacedCell& at, const Band& band, FastPlace& place) {
     return false;
   }
   const long spare = band.side - 1;
-  place = FastPlace{static_cast<int32_t>(x),
-                    static_cast<int32_t>(y),
+  place = FastPlace{static_cast<int32_t>(x), static_cast<int32_t>(y),
                     static_cast<int32_t>(band.right - spare - band.left),
                     static_cast<int32_t>(band.bottom - spare - band.top),
-                    static_cast<int32_t>(band.stride),
-                    at.exact ? static_cast<int32_t>(NearHalf) : -1};
+                    static_cast<int32_t>(band.stride)};
   return true;
 }
 
 // One axis of a dot that the vector loop found near a half pixel on some
 // axis: the room's pixel, by the exact step where this axis is the near one.
-int64_t NearAxisPixel(int32_t offset, int32_t position, int32_t band, double exactOffset,
-                      float cell, long roomFirst) {
+int64_t NearAxisPixel(int32_t offset, int32_t position, double exactOffset, float cell,
+                      int64_t shift, long roomFirst) {
   constexpr int32_t mask = (int32_t{1} << FastBits) - 1;
   const int32_t g = offset + position;
-  if (((g + band) & mask) - (2 * band + 1) >= 0) {
+  if (((g + NearHalf) & mask) - (2 * NearHalf + 1) >= 0) {
     return g >> FastBits;
   }
   int pixel = 0;
-  return ExactDotPixel(exactOffset, cell, pixel) ? pixel - roomFirst : int64_t{-1};
+  return ExactDotPixel(exactOffset, cell, pixel) ? pixel + shift - roomFirst : int64_t{-1};
 }
 
 template <int Side>
 void PutNearDot(const PictureOp& op, size_t l, const PlacedCell& at, const FastPlace& place,
                 const Band& band, uint8_t colour) {
-  const int64_t x = NearAxisPixel(op.fx[l], place.x, place.band, op.x[l], at.x, band.left);
-  const int64_t y = NearAxisPixel(op.fy[l], place.y, place.band, op.y[l], at.y, band.top);
+  const int64_t x = NearAxisPixel(op.fx[l], place.x, op.x[l], at.x, at.shiftX, band.left);
+  const int64_t y = NearAxisPixel(op.fy[l], place.y, op.y[l], at.y, at.shiftY, band.top);
   if (x >= 0 && x <= place.lastX && y >= 0 && y <= place.lastY) {
     PutBlock<Side>(band.pixels, band.stride, band.side, static_cast<size_t>(y * band.stride + x),
                    colour);
@@ -411,21 +531,18 @@ void PutOperation(const PictureOp& op, const std::vector<uint8_t>& colours, cons
 
 template <int Side>
 void DrawDots(const PictureScene& scene, const Band& band) {
-  const CellBlock cells = CellsReaching(scene, band.rowsTop, band.rowsBottom);
   std::vector<uint32_t> index;
-  for (long i = cells.firstI; i <= cells.lastI; ++i) {
-    for (long j = cells.firstJ; j <= cells.lastJ; ++j) {
-      for (const PictureOp& op : scene.ops) {
-        const PlacedCell at = PlaceCell(scene, i, j, op.t);
-        if (OperationMeets(
-                scene, op,
-                CellPosition{static_cast<double>(at.ux) / Unit, static_cast<double>(at.uy) / Unit},
-                band.rowsTop, band.rowsBottom)) {
-          PutOperation<Side>(op, scene.colours, at, band, index);
-        }
+  ForEachCellOf(CellsNear(scene, band.rowsTop, band.rowsBottom), [&](long i, long j) {
+    for (const PictureOp& op : scene.ops) {
+      const PlacedCell at = PlaceCell(scene, i, j, op.t);
+      if (OperationMeets(
+              scene, op,
+              CellPosition{static_cast<double>(at.ux) / Unit, static_cast<double>(at.uy) / Unit},
+              band.rowsTop, band.rowsBottom)) {
+        PutOperation<Side>(op, scene.colours, at, band, index);
       }
     }
-  }
+  });
 }
 
 // The pixels of a symbol at the scale around its centre pixel, 2 reach + 1
@@ -448,9 +565,7 @@ SymbolMask MaskOf(int order, int scale, double grow) {
   return mask;
 }
 
-void PutSymbol(const Band& band, const SymbolMask& mask, const CellPoint& at, uint8_t colour) {
-  const long cx = Nearest(at.x);
-  const long cy = Nearest(at.y);
+void PutSymbol(const Band& band, const SymbolMask& mask, long cx, long cy, uint8_t colour) {
   const long side = 2 * mask.reach + 1;
   const long top = std::max(-mask.reach, band.top - cy);
   const long bottom = std::min(mask.reach, band.bottom - cy);
@@ -469,17 +584,39 @@ bool SegmentMeets(const Band& band, const ElementSegment& s, int width) {
          std::min(s.from.y, s.to.y) - width <= band.bottom;
 }
 
+// The elements that reach the band: found for the band alone, each shape
+// as the whole picture has it.
 void DrawElements(const PictureScene& scene, const Band& band) {
-  const ElementShapes& shapes = scene.elements;
+  ElementFrame frame = scene.elementFrame;
+  frame.bandTop = band.top;
+  frame.bandBottom = band.bottom;
+  ElementShapes shapes;
+  if (!FindElementShapes(scene.analysis, frame, shapes)) {
+    return;
+  }
   const int width = ElementLineWidth * scene.scale;
-  const Stroke stroke{width, -(width / 2), false, static_cast<uint8_t>(shapes.colour), false};
-  for (const std::vector<ElementSegment>* lines : {&shapes.dashes, &shapes.mirrors}) {
-    for (const ElementSegment& s : *lines) {
-      if (SegmentMeets(band, s, width)) {
-        StrokeLine(band, Nearest(s.from.x), Nearest(s.from.y), Nearest(s.to.x), Nearest(s.to.y),
-                   stroke);
-      }
+  // Each pixel of scale 1 a block: the line covers the blocks of the window's
+  // line, its own block in the middle, where the symbols' middles lie too.
+  const Stroke stroke{width, -(ElementLineWidth / 2) * scene.scale, false,
+                      static_cast<uint8_t>(shapes.colour), false};
+  // A tile's elements round alike in every repeat; a picture's as the window's.
+  const auto pixel = scene.tiled ? UnitPixel : Nearest;
+  const auto draw = [&](const ElementSegment& s) {
+    if (SegmentMeets(band, s, width)) {
+      StrokeLine(band,
+                 scene.tiled ? ExactPath(s.from, s.to)
+                             : WindowPath(Nearest(s.from.x), Nearest(s.from.y), Nearest(s.to.x),
+                                          Nearest(s.to.y)),
+                 stroke);
     }
+  };
+  for (const GlideLine& glide : shapes.glides) {
+    for (const ElementSegment& dash : GlideDashes(glide)) {
+      draw(dash);
+    }
+  }
+  for (const ElementSegment& mirror : shapes.mirrors) {
+    draw(mirror);
   }
   // The symbols of each order, ringed and plain, worked out once a band.
   SymbolMask masks[7][2];
@@ -489,8 +626,10 @@ void DrawElements(const PictureScene& scene, const Band& band) {
       both[0] = MaskOf(centre.order, scene.scale, SymbolRing);
       both[1] = MaskOf(centre.order, scene.scale, 0);
     }
-    PutSymbol(band, both[0], centre.at, scene.paper);
-    PutSymbol(band, both[1], centre.at, static_cast<uint8_t>(shapes.colour));
+    const long cx = pixel(centre.at.x);
+    const long cy = pixel(centre.at.y);
+    PutSymbol(band, both[0], cx, cy, scene.paper);
+    PutSymbol(band, both[1], cx, cy, static_cast<uint8_t>(shapes.colour));
   }
 }
 
@@ -540,25 +679,31 @@ void SetTileLattice(const TilePeriod& period, float gridFactor) {
       static_cast<float>(std::atan2(period.by, -period.bx) / static_cast<double>(DegToRad));
 }
 
-void FindElements(PictureScene& scene, const SymmetryAnalysis& analysis) {
+// Where the elements go, and whether they are drawn: not when the operations
+// form no group, nor when more cells reach the picture than its share, by
+// its area, of the window's MaxElementCells.
+void PlaceElements(PictureScene& scene, const SymmetryAnalysis& analysis) {
   const PixelLattice l = PixelsOf(scene);
   const double windowArea = static_cast<double>(WindowMaxX + 1) * (WindowMaxY + 1);
   const double pictures =
       static_cast<double>(scene.width) * scene.height / (windowArea * scene.scale * scene.scale);
-  const ElementFrame frame{l.ax,
-                           l.bx,
-                           0,
-                           l.by,
-                           {0, 0},
-                           scene.width - 1.0,
-                           scene.height - 1.0,
-                           scene.cells.firstI,
-                           scene.cells.lastI,
-                           scene.cells.firstJ,
-                           scene.cells.lastJ,
-                           scene.scale,
-                           static_cast<long>(MaxElementCells * std::max(1.0, pictures))};
-  scene.hasElements = FindElementShapes(analysis, frame, scene.elements);
+  scene.elementFrame = ElementFrame{l.ax,
+                                    l.bx,
+                                    0,
+                                    l.by,
+                                    {0, 0},
+                                    scene.width - 1.0,
+                                    scene.height - 1.0,
+                                    scene.cells.firstI,
+                                    scene.cells.lastI,
+                                    scene.cells.firstJ,
+                                    scene.cells.lastJ,
+                                    scene.scale,
+                                    static_cast<long>(MaxElementCells * std::max(1.0, pictures))};
+  scene.elementFrame.anchoredDashes = true;
+  scene.analysis = analysis;
+  scene.elementsLeftOut = analysis.isGroup ? TooManyElementCells(scene.elementFrame) : "";
+  scene.hasElements = analysis.isGroup && scene.elementsLeftOut.empty();
 }
 
 }  // namespace
@@ -578,17 +723,21 @@ bool FindTilePeriod(int scale, TilePeriod& period, std::string& error) {
     return false;
   }
   const double length = std::hypot(bx, by);
-  for (int m = 1; m * by <= MaxPictureSide + 0.5; ++m) {
+  // A tile m cells high holds m cells: past the cells of any picture the
+  // search ends.
+  const double lastM = std::min((MaxPictureSide + 0.5) / by, MaxPictureCells);
+  for (double m = std::max(1.0, std::ceil(0.5 / by)); m <= lastM; ++m) {
     const double n = std::round(-m * bx / ax);
     const double height = std::round(m * by);
     const double newBx = -n * width / m;
     const double newBy = height / m;
     const double change = std::max(aChange, std::hypot(newBx - bx, newBy - by) / length);
-    if (height >= 1 && height <= MaxPictureSide && change <= MaxRelativeChange) {
+    if (height >= 1 && height <= MaxPictureSide && change <= MaxRelativeChange &&
+        std::fabs(n) <= MaxPictureCells) {
       period = TilePeriod{static_cast<int>(width),
                           static_cast<int>(height),
                           static_cast<int>(n),
-                          m,
+                          static_cast<int>(m),
                           change,
                           newBx,
                           newBy};
@@ -604,10 +753,12 @@ PictureScene BuildPictureScene(const PictureRequest& request, const TilePeriod& 
   const LatticeParams lattice = State.Lattice;
   PictureScene scene;
   scene.scale = request.scale;
+  scene.dpi = request.dpi;
   scene.tiled = request.tile;
   scene.period = period;
   scene.gridFactor = static_cast<float>(static_cast<double>(render.GridFactor) * request.scale);
-  if (request.tile) {
+  // A lattice that needs no adjustment keeps its dots where the window has them.
+  if (request.tile && period.change >= RoundingChange) {
     SetTileLattice(period, scene.gridFactor);
   }
   State.Render.GridFactor = scene.gridFactor;
@@ -629,7 +780,7 @@ PictureScene BuildPictureScene(const PictureRequest& request, const TilePeriod& 
     scene.cells = CellBlock{render.CellLeft, render.CellRight, render.CellTop, render.CellBottom};
   }
   if (request.elements) {
-    FindElements(scene, analysis);
+    PlaceElements(scene, analysis);
   }
   State.Render = render;
   State.Lattice = lattice;
@@ -637,10 +788,64 @@ PictureScene BuildPictureScene(const PictureRequest& request, const TilePeriod& 
   return scene;
 }
 
-CellBlock CellsReaching(const PictureScene& scene, double top, double bottom) {
-  const double margin = Margin(scene);
-  return Intersect(scene.cells, CellsInBox(PixelsOf(scene), -margin, scene.width + margin,
-                                           top - margin, bottom + margin));
+bool ClipToPictureReach(CellPosition& from, CellPosition& to) {
+  constexpr double reach = 0x1p28;  // pixels; far beyond any picture, and sums of it fit
+  const auto within = [](CellPosition p) {
+    return std::fabs(p.x) <= reach && std::fabs(p.y) <= reach;
+  };
+  if (within(from) && within(to)) {
+    return true;
+  }
+  const CellPoint start{from.x, from.y};
+  const CellPoint step{to.x - from.x, to.y - from.y};
+  double first = 0;
+  double last = 1;
+  if (!ClipSegment(start, step, {-reach, -reach}, {reach, reach}, first, last)) {
+    return false;
+  }
+  const CellPosition a{std::rint(from.x + first * step.x), std::rint(from.y + first * step.y)};
+  to = {std::rint(from.x + last * step.x), std::rint(from.y + last * step.y)};
+  from = a;
+  return within(from) && within(to);
+}
+
+void ForEachCellReaching(const PictureScene& scene, double top, double bottom,
+                         const std::function<void(long i, long j)>& visit) {
+  ForEachCellOf(CellsNear(scene, top, bottom), visit);
+}
+
+PictureWork WorkOf(const PictureScene& scene) {
+  const double cells = CellSteps(CellsNear(scene, 0, scene.height - 1));
+  double perCell = static_cast<double>(scene.ops.size() * scene.colours.size());
+  if (scene.grid) {
+    // Each cell's two edges, as far as a picture can hold them, every pixel
+    // of them a square of the scale's side.
+    const PixelLattice l = PixelsOf(scene);
+    const double most = std::max(scene.width, scene.height) + 2.0 * scene.scale;
+    perCell += (std::min(std::fabs(l.ax), most) + std::min(std::hypot(l.bx, l.by), most) + 2) *
+               scene.scale;
+  }
+  return {cells, cells * perCell};
+}
+
+bool PictureIsBounded(const PictureScene& scene, std::string& error) {
+  const auto [cells, dots] = WorkOf(scene);
+  char text[160];
+  if (cells > MaxPictureCells) {
+    std::snprintf(text, sizeof text,
+                  "too many cells for the picture: %.2g of them may reach it, more than the "
+                  "%.2g of any real picture",
+                  cells, MaxPictureCells);
+  } else if (dots > MaxPictureDots) {
+    std::snprintf(text, sizeof text,
+                  "too many dots for the picture: %.2g of the motif's and the grid's may reach it, "
+                  "more than the %.2g of any real picture",
+                  dots, MaxPictureDots);
+  } else {
+    return true;
+  }
+  error = text;
+  return false;
 }
 
 bool OperationMeets(const PictureScene& scene, const PictureOp& op, CellPosition at, double top,
@@ -652,7 +857,7 @@ bool OperationMeets(const PictureScene& scene, const PictureOp& op, CellPosition
 
 CellPosition PicturePosition(const PictureScene& scene, long i, long j, Vec2 t) {
   const PlacedCell at = PlaceCell(scene, i, j, t);
-  if (at.exact) {
+  if (!scene.tiled) {
     return {at.x, at.y};
   }
   return {static_cast<double>(at.ux) / Unit, static_cast<double>(at.uy) / Unit};

@@ -5,10 +5,15 @@
 // the symmetry elements as lines and shapes. Read by browsers and vector
 // editors; drawn without smoothing, it gives the PNG's pixels.
 
+#include <cstddef>
 #include <string>
 
 #include "engine/picture.h"
 
-// False with the host's reason when the file cannot be written; an older file
-// of the name is then left as it was.
+// The largest SVG file written: the SVG of a picture that would pass it is
+// refused (its PNG has no such limit).
+constexpr size_t MaxSvgBytes = size_t{100} << 20;
+// The file is written as it is made. False with the host's reason when it
+// cannot be written, or when it would pass MaxSvgBytes; an older file of the
+// name is then left as it was.
 bool WritePictureSvg(const PictureScene& scene, const std::string& path, std::string& error);

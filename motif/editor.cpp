@@ -259,6 +259,9 @@ void ShowEditorMotifName() {
   FillBox(137, 35, 340, 10, ButtonFill);
   PutCentredText(135, 475, 36, ButtonFrame, State.MotifName);
   SetDrawingViewport();
+  // The main screen's label is put back as it was when the editor closes;
+  // the title follows the name ("save as", "new motif") at once.
+  TitleWithMotifName();
 }
 
 void DrawEditorGrid() {

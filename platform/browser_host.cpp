@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/carefulfile.h"
+#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/host_backend.h"
 #include "platform/host_internal.h"
@@ -40,7 +41,15 @@ EM_JS(void, PagePresent, (const uint8_t* rgba, const uint8_t* colours, int width
 EM_JS(double, PageMsOfDay, (), { return Module.page.msOfDay(); });
 EM_JS(void, PageTone, (int hertz), { Module.page.tone(hertz); });
 EM_JS(void, PageSetTitle, (const char* title), { document.title = UTF8ToString(title); });
-EM_JS(int, PageTakePictureRequest, (), { return Module.page.takePictureRequest() ? 1 : 0; });
+// The page's next request: 0 none, 1 the picture, 2 forget the file named.
+EM_JS(int, PageTakeRequest, (char* path, int pathSize), {
+  const request = Module.page.takeRequest();
+  if (!request) {
+    return 0;
+  }
+  stringToUTF8(request[1] || "", path, pathSize);
+  return request[0] === "picture" ? 1 : 2;
+});
 EM_JS(void, PageDownload, (const char* path, const char* name), {
   Module.page.download(UTF8ToString(name), FS.readFile(UTF8ToString(path)));
 });
@@ -53,18 +62,8 @@ EM_ASYNC_JS(int, PageKeep, (const char* path, const char* key), {
     return 0;
   }
 });
-EM_ASYNC_JS(void, PageRestore, (const char* folder), {
-  const base = UTF8ToString(folder);
-  Module.page.setDataFolder(base);
-  for (const file of await Module.page.store.all()) {
-    try {
-      const path = base + "/" + file.path;
-      FS.mkdirTree(path.substring(0, path.lastIndexOf("/")));
-      FS.writeFile(path, file.bytes);
-    } catch (error) {
-      console.warn("ORNAMENTA cannot restore " + file.path + ": " + error);
-    }
-  }
+EM_ASYNC_JS(void, PageRestore, (const char* folder, int largest), {
+  await Module.page.restore(UTF8ToString(folder), largest);
 });
 // clang-format on
 
@@ -77,6 +76,7 @@ enum PageEvent { PageMove = 1, PagePress, PageRelease, PageKey, PageEnter, PageL
 // frames and take the input at least this often.
 constexpr uint32_t YieldIntervalMs = 30;
 constexpr size_t MaxKeyName = 32;
+constexpr size_t MaxRequestPath = 4096;
 const char PictureFile[] = "/tmp/ornamenta-picture.png";
 const char PictureName[] = "ornamenta.png";
 
@@ -172,7 +172,8 @@ bool KeepFile(const std::string& temporary, const std::string& target, int& host
 
 class BrowserBackend : public HostBackend {
  public:
-  explicit BrowserBackend(const ScreenArea& picture) : picture_(picture) {}
+  BrowserBackend(const ScreenArea& picture, void (*refill)())
+      : picture_(picture), refill_(refill) {}
 
   bool Scripted() const override { return false; }
 
@@ -185,9 +186,7 @@ class BrowserBackend : public HostBackend {
       lastYield_ = NowMs();
       Take(events);
     }
-    if (PageTakePictureRequest() != 0) {
-      SavePicture();
-    }
+    TakeRequests();
   }
 
   void Present(const Frame& frame) override {
@@ -248,6 +247,27 @@ class BrowserBackend : public HostBackend {
     }
   }
 
+  void TakeRequests() {
+    char path[MaxRequestPath];
+    for (int request; (request = PageTakeRequest(path, sizeof path)) != 0;) {
+      if (request == 1) {
+        SavePicture();
+      } else {
+        Forget(path);
+      }
+    }
+  }
+
+  // A motif the page has removed from the browser's storage leaves the
+  // data folder too, and a shipped one of its name comes back, as at the
+  // next visit.
+  void Forget(const std::string& relative) {
+    if (InFolder(relative, "MOTIF") && relative.find('/', sizeof "MOTIF") == std::string::npos) {
+      std::remove((KeptFolder + "/" + relative).c_str());
+      refill_();
+    }
+  }
+
   // The part of the screen the page asked for, as the user sees it, handed
   // to the browser as a download.
   void SavePicture() {
@@ -271,6 +291,7 @@ class BrowserBackend : public HostBackend {
   }
 
   const ScreenArea picture_;
+  void (*const refill_)();
   bool pointerInside_ = false;
   uint32_t lastYield_ = 0;
   std::vector<uint32_t> rgb_;
@@ -279,10 +300,13 @@ class BrowserBackend : public HostBackend {
 
 }  // namespace
 
-void RestoreKeptFiles(const std::string& dataFolder) { PageRestore(dataFolder.c_str()); }
+void RestoreKeptFiles(const std::string& dataFolder) {
+  PageRestore(dataFolder.c_str(), static_cast<int>(MaxFileBytes));
+}
 
-std::unique_ptr<Host> MakeBrowserHost(const std::string& dataFolder, const ScreenArea& picture) {
+std::unique_ptr<Host> MakeBrowserHost(const std::string& dataFolder, const ScreenArea& picture,
+                                      void (*refill)()) {
   KeptFolder = dataFolder;
   SetFileKeeper(KeepFile);
-  return std::make_unique<Host>(std::make_unique<BrowserBackend>(picture));
+  return std::make_unique<Host>(std::make_unique<BrowserBackend>(picture, refill));
 }

@@ -78,7 +78,8 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 // values that need no destructor live here, since an error jumps back to the
 // setjmp below.
 bool WriteRows(png_structp png, png_infop info, int width, int height, int bandRows,
-               const png_color (&colours)[16], const DrawRows& draw, uint8_t* band) {
+               const png_color (&colours)[16], const DrawRows& draw, uint8_t* band,
+               uint32_t pixelsPerMetre) {
   if (setjmp(png_jmpbuf(png)) != 0) {
     return false;
   }
@@ -86,6 +87,9 @@ bool WriteRows(png_structp png, png_infop info, int width, int height, int bandR
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colours, 16);
+  if (pixelsPerMetre != 0) {
+    png_set_pHYs(png, info, pixelsPerMetre, pixelsPerMetre, PNG_RESOLUTION_METER);
+  }
   // As the pictures in memory are written: quick, unfiltered.
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_NO_FILTERS);
   png_set_compression_level(png, 3);
@@ -106,8 +110,8 @@ bool WriteRows(png_structp png, png_infop info, int width, int height, int bandR
 }  // namespace
 
 bool WriteColourPngInBands(const std::string& path, int width, int height, int bandRows,
-                           const uint32_t (&palette)[16], const DrawRows& draw,
-                           std::string& error) {
+                           const uint32_t (&palette)[16], const DrawRows& draw, std::string& error,
+                           uint32_t pixelsPerMetre) {
   if (width <= 0 || height <= 0 || bandRows <= 0) {
     error = "no picture to write";
     return false;
@@ -131,7 +135,8 @@ bool WriteColourPngInBands(const std::string& path, int width, int height, int b
   bool written = info != nullptr;
   if (written) {
     png_set_write_fn(png, &sink, WriteToSink, FlushNothing);
-    written = WriteRows(png, info, width, height, bandRows, colours, draw, band.data());
+    written =
+        WriteRows(png, info, width, height, bandRows, colours, draw, band.data(), pixelsPerMetre);
   }
   png_destroy_write_struct(&png, &info);
   if (!written) {

@@ -18,10 +18,12 @@ bool WriteColourPng(const std::string& path, const std::vector<uint8_t>& colours
 
 // The same for a picture too large to hold whole: its rows are drawn a band
 // at a time, top to bottom, each band written before the next is drawn.
-// draw(top, rows, out) puts rows x width colour numbers into out.
+// draw(top, rows, out) puts rows x width colour numbers into out. A
+// resolution other than 0 is written into the file (pixels per metre).
 using DrawRows = std::function<void(int top, int rows, uint8_t* out)>;
 bool WriteColourPngInBands(const std::string& path, int width, int height, int bandRows,
-                           const uint32_t (&palette)[16], const DrawRows& draw, std::string& error);
+                           const uint32_t (&palette)[16], const DrawRows& draw, std::string& error,
+                           uint32_t pixelsPerMetre = 0);
 
 // Any PNG, read as RGB (transparency composed over black); false with a reason.
 bool ReadPng(const std::string& path, std::vector<uint32_t>& rgb, int& width, int& height,

@@ -383,6 +383,26 @@ int FittingScale() {
   return std::max(1, std::min(usable.w / ScreenWidth, (usable.h - FrameAllowance) / ScreenHeight));
 }
 
+// Wayland's client library prints a line about XDG_RUNTIME_DIR whenever SDL
+// merely probes for a Wayland display without one. Where that probe cannot
+// connect anyway, SDL tries every other driver it has instead (a driver named
+// in the environment still wins).
+void LeaveOutUnreachableWayland() {
+  const char* display = SDL_getenv("WAYLAND_DISPLAY");
+  if (SDL_getenv("XDG_RUNTIME_DIR") != nullptr || SDL_getenv("WAYLAND_SOCKET") != nullptr ||
+      (display != nullptr && display[0] == '/')) {
+    return;
+  }
+  std::string others;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string driver = SDL_GetVideoDriver(i);
+    if (driver != "wayland") {
+      others += (others.empty() ? "" : ",") + driver;
+    }
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, others.c_str());
+}
+
 }  // namespace
 
 HostBackend* OrnamentaWindowHost(int scale, std::string& error) {
@@ -395,6 +415,7 @@ HostBackend* OrnamentaWindowHost(int scale, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const std::string noDisplay = "; without a display run ornamenta --headless --script FILE";
+  LeaveOutUnreachableWayland();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window (") + SDL_GetError() + ")" + noDisplay;
     return nullptr;

@@ -35,7 +35,7 @@ void DrawMainScreen() {
   PutCentredText(540, 640, 4, 2, "EXIT");
   DrawTitleStars();
   SetFullViewport();
-  PutCentredText(100, 540, 4, 15, "ORNAMENTA 1.1");
+  PutCentredText(100, 540, 4, 15, "ORNAMENTA " ORN_SCREEN_VERSION);
   // The one show without a hide before it: the cursor appears for the first time.
   ShowMouse();
   for (int g = 1; g <= GroupCount; ++g) {
@@ -88,9 +88,10 @@ void DrawMotifLabel() {
   SetFullViewport();
   DrawDarkBar(120, 20, 400, 30);
   PutText(120, 22, 7, State.MotifName);
-  // Every change of the motif's name is shown here, and so in the title too.
-  SetWindowTitle("ORNAMENTA - " + State.MotifName);
+  TitleWithMotifName();
 }
+
+void TitleWithMotifName() { SetWindowTitle("ORNAMENTA - " + State.MotifName); }
 
 void MarkCurrentGroup(int group) {
   HideMouse();

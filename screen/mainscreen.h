@@ -12,6 +12,9 @@ void DrawPaper();
 void RenderPattern();
 void DrawPaperSwatch();  // the swatch beside the clock in PaperColour
 void DrawMotifLabel();
+// The window's title: the program and the motif's name, as in
+// "ORNAMENTA - random.mtf". Every change of the name shows there.
+void TitleWithMotifName();
 void MarkCurrentGroup(int group);
 void ToggleGroupGrid(int group);
 void DrawTitleStars();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -43,13 +44,14 @@ const char BatchUsage[] =
     "batch commands (no window; the settings, database and motif are read as at start):\n"
     "  ornamenta render --group SYMBOL [--config FILE] [--database FILE] [--motif FILE]\n"
     "                   [--png OUT.png] [--svg OUT.svg] [--ps OUT.ps] [--grey] [--elements]\n"
-    "                   [--scale N] [--size WxH] [--fill] [--tile] [--data DIR]\n"
+    "                   [--scale N] [--size WxH] [--fill] [--tile] [--dpi N] [--no-grid]\n"
+    "                   [--data DIR]\n"
     "      the motif in one group (p1 .. p6mm) as the program draws it after selecting\n"
     "      that group: --png writes the 513 x 417 pattern window, --svg the same picture\n"
     "      as a vector file, --ps the page that \"Col\" writes (with --grey, the page of\n"
     "      \"B/W\"); at least one of the three\n"
     "  ornamenta sheet [--config FILE] [--database FILE] [--motif FILE] --png OUT.png\n"
-    "                  [--elements] [--scale N] [--fill] [--data DIR]\n"
+    "                  [--elements] [--scale N] [--fill] [--dpi N] [--no-grid] [--data DIR]\n"
     "      the motif in all 17 groups on one PNG, five columns, each window with its\n"
     "      group symbol beneath\n"
     "  ornamenta check-database [--data DIR] [FILE]\n"
@@ -73,6 +75,9 @@ const char BatchUsage[] =
     "  --tile             the smallest seamless repeat tile of the pattern; the lattice\n"
     "                     is adjusted by at most 1 % to close it in whole pixels (a line\n"
     "                     says by how much); with --size, that picture of the repeat\n"
+    "  --dpi N            the resolution for print, 1 to 10000 pixels per inch: written\n"
+    "                     into the PNG, and the SVG's size given in millimetres\n"
+    "  --no-grid          no lattice grid, whatever the settings say\n"
     "  --ps               always the window's page: it takes no --size, --fill, --tile\n"
     "  --motif FILE       a motif file, path as given (default: the configuration's start\n"
     "                     motif in the MOTIF directory)\n"
@@ -120,8 +125,10 @@ struct BatchOptions {
   bool elements = false;
   std::string scaleText;
   std::string sizeText;
+  std::string dpiText;
   bool fill = false;
   bool tile = false;
+  bool noGrid = false;
   PictureRequest picture;        // from the texts above
   std::string databaseArgument;  // check-database's optional FILE
   std::string data;              // empty: the current directory or the user's data folder
@@ -209,6 +216,8 @@ const OptionRule Options[] = {
     {"--size", &BatchOptions::sizeText, nullptr, true, false, false},
     {"--fill", nullptr, &BatchOptions::fill, true, true, false},
     {"--tile", nullptr, &BatchOptions::tile, true, false, false},
+    {"--dpi", &BatchOptions::dpiText, nullptr, true, true, false},
+    {"--no-grid", nullptr, &BatchOptions::noGrid, true, true, false},
     {"--data", &BatchOptions::data, nullptr, true, true, true},
 };
 
@@ -296,6 +305,11 @@ bool ParsePicture(BatchOptions& options, std::string& error) {
        !ParseWhole(size.substr(x + 1), 1, MaxPictureSide, picture.height))) {
     error = "--size takes WIDTHxHEIGHT, each from 1 to " + std::to_string(MaxPictureSide) +
             " pixels, not \"" + size + "\"";
+    return false;
+  }
+  if (!options.dpiText.empty() && !ParseWhole(options.dpiText, 1, MaxPictureDpi, picture.dpi)) {
+    error = "--dpi takes a whole number from 1 to " + std::to_string(MaxPictureDpi) + ", not \"" +
+            options.dpiText + "\"";
     return false;
   }
   picture.fill = options.fill;
@@ -465,6 +479,9 @@ int PrepareState(const BatchOptions& options) {
   InitGraph();
   ResetProgramState();
   ReadConfigFrom(options.config);
+  if (options.noGrid) {
+    std::fill(std::begin(State.GridFlags), std::end(State.GridFlags), 0);
+  }
   if (options.motif.empty()) {
     const std::string path = HostPath("MOTIF\\" + State.MotifName);
     std::string error;
@@ -485,22 +502,28 @@ int PrepareState(const BatchOptions& options) {
   return status;
 }
 
+// A line saying why a group's elements are not drawn; none when why is empty.
+void SayElementsLeftOut(int group, const std::string& why) {
+  if (!why.empty()) {
+    Complain(ExitDone, std::string(GroupNames[group]) + ": no symmetry elements drawn, " + why);
+  }
+}
+
 // The group drawn as the command loop draws it after a click on its name,
 // and with --elements its symmetry elements over it; when its operations form
 // no group there are none, and a line says so. Returns the analysis of the
-// elements (empty without --elements).
-SymmetryAnalysis RenderGroup(const BatchOptions& options, int group) {
+// elements (empty without --elements); windowLeftOut says why the window has
+// none although they form a group.
+SymmetryAnalysis RenderGroup(const BatchOptions& options, int group, std::string& windowLeftOut) {
   State.CurrentGroup = static_cast<uint8_t>(group);
   LoadGroupFrom(options.database, GroupKey(group));
   RenderPattern();
   SymmetryAnalysis analysis;
+  windowLeftOut.clear();
   if (options.elements) {
     analysis = AnalyseLoadedGroup(GroupNames[group]);
-    if (!analysis.isGroup) {
-      Complain(ExitDone, std::string(GroupNames[group]) + ": no symmetry elements drawn, " +
-                             analysis.verdict);
-    }
-    DrawSymmetryElements(analysis);
+    SayElementsLeftOut(group, analysis.isGroup ? "" : analysis.verdict);
+    windowLeftOut = DrawSymmetryElements(analysis);
   }
   return analysis;
 }
@@ -569,6 +592,9 @@ int BandRows(int width, int height) {
   return static_cast<int>(std::clamp<long>(BandBytes / width, 1, height));
 }
 
+// A resolution in the PNG's units.
+uint32_t PixelsPerMetre(int dpi) { return static_cast<uint32_t>(std::lround(dpi / 0.0254)); }
+
 // A picture of the scene, drawn band by band as it is written.
 Output PicturePngOutput(const std::string& path, const PictureScene& scene) {
   return {path, [&scene](const std::string& file, std::string& error) {
@@ -581,7 +607,7 @@ Output PicturePngOutput(const std::string& path, const PictureScene& scene) {
                   DrawPictureBand(scene, top, rows, out);
                   progress.Rows(top + rows);
                 },
-                error);
+                error, PixelsPerMetre(scene.dpi));
           }};
 }
 
@@ -594,9 +620,11 @@ int WriteOrComplain(const std::vector<Output>& outputs) {
   return ExitDone;
 }
 
-// Whether the PNG is a picture of its own rather than the window.
+// Whether the PNG is a picture of its own rather than the window (which has
+// no resolution to give).
 bool OwnPicture(const PictureRequest& picture) {
-  return picture.scale != 1 || picture.width != 0 || picture.fill || picture.tile;
+  return picture.scale != 1 || picture.width != 0 || picture.fill || picture.tile ||
+         picture.dpi != 0;
 }
 
 // The scene of the loaded group for the picture options; with --tile on the
@@ -604,21 +632,21 @@ bool OwnPicture(const PictureRequest& picture) {
 // Returns an exit status.
 int PictureOf(const BatchOptions& options, const SymmetryAnalysis& analysis, PictureScene& scene) {
   TilePeriod period;
-  if (options.picture.tile) {
-    std::string error;
-    if (!FindTilePeriod(options.picture.scale, period, error)) {
-      return Complain(ExitFile, options.group + ": " + error);
-    }
-    // Below this the change is the single-precision lattice's own rounding.
-    if (period.change >= 1e-6) {
-      char change[32];
-      std::snprintf(change, sizeof change, "%.2g", period.change * 100);
-      Complain(ExitDone, options.group + ": the lattice is adjusted by " + change +
-                             " % to repeat on " + std::to_string(period.width) + " x " +
-                             std::to_string(period.height) + " whole pixels");
-    }
+  std::string error;
+  if (options.picture.tile && !FindTilePeriod(options.picture.scale, period, error)) {
+    return Complain(ExitFile, options.group + ": " + error);
   }
   scene = BuildPictureScene(options.picture, period, analysis);
+  if (!PictureIsBounded(scene, error)) {
+    return Complain(ExitFile, options.group + ": " + error);
+  }
+  if (options.picture.tile && period.change >= RoundingChange) {
+    char change[32];
+    std::snprintf(change, sizeof change, "%.2g", period.change * 100);
+    Complain(ExitDone, options.group + ": the lattice is adjusted by " + change +
+                           " % to repeat on " + std::to_string(period.width) + " x " +
+                           std::to_string(period.height) + " whole pixels");
+  }
   return ExitDone;
 }
 
@@ -627,17 +655,25 @@ int Render(const BatchOptions& options) {
   if (status != ExitDone) {
     return status;
   }
-  const SymmetryAnalysis analysis = RenderGroup(options, GroupNumber(options.group));
+  const int group = GroupNumber(options.group);
+  std::string windowLeftOut;
+  const SymmetryAnalysis analysis = RenderGroup(options, group, windowLeftOut);
   std::vector<uint8_t> window(WindowWidth * WindowHeight);
   CopyScreen(PatternLeft, PatternTop, WindowWidth, WindowHeight, window, WindowWidth, 0, 0);
   PictureScene scene;
   const bool ownPicture = OwnPicture(options.picture) && !options.png.empty();
-  if (ownPicture || !options.svg.empty()) {
+  const bool picture = ownPicture || !options.svg.empty();
+  if (picture) {
     status = PictureOf(options, analysis, scene);
     if (status != ExitDone) {
       return status;
     }
   }
+  // One line, for the picture when it leaves them out, else for the window.
+  const bool windowShown = (!options.png.empty() && !ownPicture) || !options.ps.empty();
+  SayElementsLeftOut(group, picture && !scene.elementsLeftOut.empty() ? scene.elementsLeftOut
+                            : windowShown                             ? windowLeftOut
+                                                                      : "");
   std::vector<Output> outputs;
   if (ownPicture) {
     outputs.push_back(PicturePngOutput(options.png, scene));
@@ -674,7 +710,9 @@ int PanelY(int group) { return SheetMargin + ((group - 1) / SheetColumns) * Cell
 int WindowSheet(const BatchOptions& options) {
   std::vector<uint8_t> sheet(SheetWidth * SheetHeight, SheetBackground);
   for (int g = 1; g <= GroupCount; ++g) {
-    RenderGroup(options, g);
+    std::string leftOut;
+    RenderGroup(options, g, leftOut);
+    SayElementsLeftOut(g, leftOut);
     CopyScreen(PatternLeft, PatternTop, WindowWidth, WindowHeight, sheet, SheetWidth, PanelX(g),
                PanelY(g));
     DrawSheetLabel(GroupNames[g]);
@@ -684,6 +722,14 @@ int WindowSheet(const BatchOptions& options) {
   return WriteOrComplain({PngOutput(options.png, sheet, SheetWidth, SheetHeight)});
 }
 
+// The picture of one panel of a sheet.
+PictureRequest SheetPanel(const BatchOptions& options) {
+  PictureRequest panel = options.picture;
+  panel.width = WindowWidth * panel.scale;
+  panel.height = WindowHeight * panel.scale;
+  return panel;
+}
+
 // One row of panels of a sheet of pictures, with the margin above it, into
 // out (rows of the band of CellHeight x scale rows); the band after the last
 // row of panels is the bottom margin alone.
@@ -691,13 +737,13 @@ void DrawSheetRow(const BatchOptions& options, int row, int rows, uint8_t* out) 
   const int scale = options.picture.scale;
   const int width = SheetWidth * scale;
   std::vector<uint8_t> band(static_cast<size_t>(width) * CellHeight * scale, SheetBackground);
-  PictureRequest panel = options.picture;
-  panel.width = WindowWidth * scale;
-  panel.height = WindowHeight * scale;
+  const PictureRequest panel = SheetPanel(options);
   std::vector<uint8_t> pixels(static_cast<size_t>(panel.width) * panel.height);
   for (int g = row * SheetColumns + 1; g <= std::min(GroupCount, (row + 1) * SheetColumns); ++g) {
-    const SymmetryAnalysis analysis = RenderGroup(options, g);
+    std::string windowLeftOut;
+    const SymmetryAnalysis analysis = RenderGroup(options, g, windowLeftOut);
     const PictureScene scene = BuildPictureScene(panel, TilePeriod{}, analysis);
+    SayElementsLeftOut(g, scene.elementsLeftOut);
     DrawPictureBand(scene, 0, panel.height, pixels.data());
     const int x = PanelX(g) * scale;
     for (int y = 0; y < panel.height; ++y) {
@@ -711,9 +757,28 @@ void DrawSheetRow(const BatchOptions& options, int row, int rows, uint8_t* out) 
   std::copy_n(band.begin(), static_cast<size_t>(width) * rows, out);
 }
 
+// Every group's panel within the bounds of a picture; else the exit status,
+// with a line naming the group.
+int CheckSheetPanels(const BatchOptions& options) {
+  for (int g = 1; g <= GroupCount; ++g) {
+    State.CurrentGroup = static_cast<uint8_t>(g);
+    LoadGroupFrom(options.database, GroupKey(g));
+    std::string error;
+    if (!PictureIsBounded(BuildPictureScene(SheetPanel(options), TilePeriod{}, SymmetryAnalysis{}),
+                          error)) {
+      return Complain(ExitFile, std::string(GroupNames[g]) + ": " + error);
+    }
+  }
+  return ExitDone;
+}
+
 // The sheet at a scale or with --fill: each panel a picture of its own, the
 // sheet drawn and written a row of panels at a time.
 int PictureSheet(const BatchOptions& options) {
+  const int status = CheckSheetPanels(options);
+  if (status != ExitDone) {
+    return status;
+  }
   const int scale = options.picture.scale;
   const int width = SheetWidth * scale;
   const int height = SheetHeight * scale;
@@ -728,7 +793,7 @@ int PictureSheet(const BatchOptions& options) {
                                    DrawSheetRow(options, top / bandRows, rows, out);
                                    progress.Rows(top + rows);
                                  },
-                                 error);
+                                 error, PixelsPerMetre(options.picture.dpi));
                            }}});
 }
 

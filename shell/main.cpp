@@ -29,10 +29,12 @@ const char Usage[] =
     "                     lacks them); default: the current directory when it holds\n"
     "                     system/tilmap.cfg or system/tilmap.dat, else\n"
     "                     $XDG_DATA_HOME/ornamenta (~/.local/share/ornamenta)\n"
-    "  --help             print this text\n";
+    "  -h, --help         print this text\n"
+    "  --version          print the program's version\n";
 
 struct Options {
   bool help = false;
+  bool version = false;
   bool headless = false;
   bool noMouse = false;
   int scale = 0;  // 0: the largest that fits
@@ -51,8 +53,10 @@ bool ParseArguments(int argc, char** argv, Options& options, std::string& error)
       error = argument + " is given twice";
       return false;
     }
-    if (argument == "--help") {
+    if (argument == "--help" || argument == "-h") {
       options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
     } else if (argument == "--headless") {
       options.headless = true;
     } else if (argument == "--no-mouse") {
@@ -145,6 +149,10 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(Usage, stdout);
     std::fputs(BatchUsage, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::puts("ornamenta " ORN_VERSION);
     return 0;
   }
   // Before the host starts: the window's library then leaves these signals to us.

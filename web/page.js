@@ -111,11 +111,13 @@ var Module = (function () {
   canvas.addEventListener("mouseenter", () => push({ type: EnterEvent }));
   canvas.addEventListener("mouseleave", () => push({ type: LeaveEvent }));
 
-  // Every key goes to the program (which names them as the PC keyboard did),
-  // except on the page's own buttons and with the system's own modifier.
+  // The keys go to the program (which names them as the PC keyboard did)
+  // while the screen, or nothing else on the page, has the focus; on the
+  // page's own controls, with the system's own modifier and for Tab (which
+  // the program does not use) they do what they do on any page.
   document.addEventListener("keydown", (event) => {
-    const onButton = event.target instanceof HTMLButtonElement;
-    if (event.metaKey || (onButton && (event.key === "Enter" || event.key === " "))) {
+    const onScreen = event.target === canvas || event.target === document.body;
+    if (!onScreen || event.metaKey || event.key === "Tab") {
       return;
     }
     event.preventDefault();
@@ -222,37 +224,44 @@ var Module = (function () {
       return this.opening;
     },
     async all() {
-      try {
-        const files = [];
-        const db = await this.open();
-        await new Promise((resolve, reject) => {
-          const request = db.transaction("files").objectStore("files").openCursor();
-          request.onsuccess = () => {
-            const cursor = request.result;
-            if (!cursor) {
-              resolve();
-              return;
-            }
-            files.push({ path: cursor.key, bytes: cursor.value });
-            cursor.continue();
-          };
-          request.onerror = () => reject(request.error);
-        });
-        return files;
-      } catch (error) {
-        say("The motifs of earlier visits cannot be read: " + error.message);
-        return [];
-      }
+      const files = [];
+      const db = await this.open();
+      await new Promise((resolve, reject) => {
+        const request = db.transaction("files").objectStore("files").openCursor();
+        request.onsuccess = () => {
+          const cursor = request.result;
+          if (!cursor) {
+            resolve();
+            return;
+          }
+          files.push({ path: cursor.key, bytes: cursor.value });
+          cursor.continue();
+        };
+        request.onerror = () => reject(request.error);
+      });
+      return files;
     },
-    async put(path, bytes) {
+    // Writes (bytes) or removes (null) one file, done when the browser has it.
+    async change(path, bytes) {
       const db = await this.open();
       await new Promise((resolve, reject) => {
         const transaction = db.transaction("files", "readwrite");
-        transaction.objectStore("files").put(bytes, path);
+        const files = transaction.objectStore("files");
+        if (bytes === null) {
+          files.delete(path);
+        } else {
+          files.put(bytes, path);
+        }
         transaction.oncomplete = resolve;
         transaction.onerror = () => reject(transaction.error);
         transaction.onabort = () => reject(transaction.error);
       });
+    },
+    put(path, bytes) {
+      return this.change(path, bytes);
+    },
+    remove(path) {
+      return this.change(path, null);
     },
   };
 
@@ -267,32 +276,201 @@ var Module = (function () {
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
 
-  let dataFolder = null;  // set by the program once it has restored the files
+  let dataFolder = null;  // set by the program when it restores the kept files
+  let largestFile = 0;    // the program's limit for a file it reads
+
+  function megabytes(bytes) {
+    return Math.ceil(bytes / 1048576) + " MB";
+  }
+
+  // Emscripten's file system (3.1.6) keeps a file that a rename replaces in
+  // its table of names: once the new file is removed, the replaced one would
+  // be found under the name again. It leaves the table here.
+  function mendRename() {
+    const FS = Module.FS;
+    const rename = FS.rename;
+    FS.rename = (from, to) => {
+      let replaced = null;
+      try {
+        replaced = FS.lookupPath(to).node;
+      } catch (error) {
+        // nothing there to replace
+      }
+      rename.call(FS, from, to);
+      if (replaced !== null && replaced !== FS.lookupPath(to).node) {
+        FS.hashRemoveNode(replaced);
+      }
+    };
+  }
+
+  // The kept files go into the data folder. One larger than the program
+  // reads (kept by an older page) would only slow every visit: it goes.
+  async function restore(folder, limit) {
+    dataFolder = folder;
+    largestFile = limit;
+    document.getElementById("add").disabled = false;
+    document.getElementById("remove").disabled = false;
+    let files = [];
+    try {
+      files = await store.all();
+    } catch (error) {
+      say("The motifs of earlier visits cannot be read: " + error.message);
+    }
+    for (const file of files) {
+      const name = file.path.substring(file.path.lastIndexOf("/") + 1);
+      if (file.bytes.length > limit) {
+        await store.remove(file.path).catch(() => {});
+        say(name + " was larger than " + megabytes(limit) + " and is no longer kept");
+        continue;
+      }
+      try {
+        const path = folder + "/" + file.path;
+        Module.FS.mkdirTree(path.substring(0, path.lastIndexOf("/")), 0o755);
+        Module.FS.writeFile(path, file.bytes);
+      } catch (error) {
+        console.warn("ORNAMENTA cannot restore " + file.path + ": " + error);
+      }
+    }
+  }
+
+  // Work the program does on the page's behalf at its next look at the
+  // input, in order: ["picture"] or ["forget", PATH].
+  const requests = [];
+  function ask(...request) {
+    requests.push(request);
+    if (wake) {
+      wake();
+    }
+  }
+
+  function motifNames() {
+    return Module.FS.readdir(dataFolder + "/MOTIF").filter((name) => name !== "." && name !== "..");
+  }
+
+  // The name already in the motif folder that the program would take for
+  // name (it looks names up without regard to case), or undefined.
+  function takenAs(name, names) {
+    return names.find((other) => other.toLowerCase() === name.toLowerCase());
+  }
+
+  // NAME-2.mtf, NAME-3.mtf, ...: the first that no motif has.
+  function freeName(name) {
+    const names = motifNames();
+    const stem = name.slice(0, -4);
+    for (let n = 2; ; ++n) {
+      const candidate = stem + "-" + n + name.slice(-4);
+      if (!takenAs(candidate, names)) {
+        return candidate;
+      }
+    }
+  }
+
+  const clash = document.getElementById("clash");
+  // Resolves to "both", "replace" or "" (cancelled, also with Escape).
+  function askAboutClash(name, taken) {
+    document.getElementById("clash-text").textContent =
+      "The motif folder already has " + taken + ". Keep both (the new one as " + freeName(name) +
+      "), or replace " + taken + "?";
+    clash.returnValue = "";
+    clash.showModal();
+    return new Promise((resolve) =>
+      clash.addEventListener("close", () => resolve(clash.returnValue), { once: true }),
+    );
+  }
+
+  // The name an added file takes in the motif folder, or "" to leave it out.
+  async function nameForAdded(file) {
+    if (!/\.mtf$/i.test(file.name) || file.name.includes("/")) {
+      say(file.name + " is no motif file (NAME.mtf)");
+      return "";
+    }
+    if (file.size > largestFile) {
+      say(file.name + " is not added: it is larger than " + megabytes(largestFile) +
+          ", more than the program reads");
+      return "";
+    }
+    const taken = takenAs(file.name, motifNames());
+    if (!taken) {
+      return file.name;
+    }
+    const answer = await askAboutClash(file.name, taken);
+    if (answer === "") {
+      say(file.name + " is not added");
+    }
+    return { both: freeName(file.name), replace: taken }[answer] || "";
+  }
+
+  async function add(file) {
+    const name = await nameForAdded(file);
+    if (name === "") {
+      return;
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    try {
+      await store.put("MOTIF/" + name, bytes);
+      Module.FS.writeFile(dataFolder + "/MOTIF/" + name, bytes);
+      say(name + " added: \"load motif\" lists it");
+    } catch (error) {
+      say(name + " cannot be stored: " + error.message);
+    }
+  }
 
   const chooser = document.getElementById("motif-file");
   document.getElementById("add").addEventListener("click", () => chooser.click());
   chooser.addEventListener("change", async () => {
     for (const file of chooser.files) {
-      if (!/\.mtf$/i.test(file.name) || file.name.includes("/")) {
-        say(file.name + " is no motif file (NAME.mtf)");
-        continue;
-      }
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      try {
-        await store.put("MOTIF/" + file.name, bytes);
-        Module.FS.writeFile(dataFolder + "/MOTIF/" + file.name, bytes);
-        say(file.name + " added: \"load motif\" lists it");
-      } catch (error) {
-        say(file.name + " cannot be stored: " + error.message);
-      }
+      await add(file);
     }
     chooser.value = "";
     canvas.focus();
   });
 
-  let pictureRequested = false;
+  // The motifs kept in this browser, each with a button that removes it.
+  const kept = document.getElementById("kept");
+  async function listKept() {
+    const list = document.getElementById("kept-list");
+    list.replaceChildren();
+    let files = [];
+    try {
+      files = await store.all();
+    } catch (error) {
+      say("The motifs of this browser cannot be read: " + error.message);
+    }
+    for (const file of files.filter((file) => file.path.startsWith("MOTIF/"))) {
+      const name = file.path.substring(6);
+      const remove = document.createElement("button");
+      remove.type = "button";
+      remove.textContent = "Remove";
+      remove.setAttribute("aria-label", "Remove " + name);
+      remove.addEventListener("click", () => forget(file.path, name));
+      const item = document.createElement("li");
+      item.append(name + ", " + file.bytes.length.toLocaleString("en") + " bytes ", remove);
+      list.append(item);
+    }
+    document.getElementById("kept-none").hidden = list.childElementCount > 0;
+    document.getElementById("kept-close").focus();
+  }
+
+  async function forget(path, name) {
+    let said = name + " is removed from this browser";
+    try {
+      await store.remove(path);
+      ask("forget", path);
+    } catch (error) {
+      said = name + " cannot be removed: " + error.message;
+    }
+    await listKept();
+    say(said);
+  }
+
+  document.getElementById("remove").addEventListener("click", async () => {
+    await listKept();
+    kept.showModal();
+    document.getElementById("kept-close").focus();
+  });
+
   document.getElementById("picture").addEventListener("click", () => {
-    pictureRequested = true;
+    ask("picture");
     canvas.focus();
   });
 
@@ -308,14 +486,8 @@ var Module = (function () {
     tone,
     store,
     download,
-    takePictureRequest() {
-      const requested = pictureRequested;
-      pictureRequested = false;
-      return requested;
-    },
-    setDataFolder(folder) {
-      dataFolder = folder;
-    },
+    restore,
+    takeRequest: () => requests.shift(),
     // For tests: the colour numbers shown, when the first screen came, and
     // whether the program sits waiting with nothing new to show.
     shown,
@@ -327,6 +499,7 @@ var Module = (function () {
   return {
     page,
     canvas,
+    preRun: [mendRename],
     printErr: (text) => console.warn(text),
     onExit: () => say("ORNAMENTA has ended. Reload the page to start it again."),
     onAbort: (what) => say("ORNAMENTA stopped: " + what),

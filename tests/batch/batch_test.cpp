@@ -352,6 +352,9 @@ TEST(BatchArguments, BadCallsSayWhatIsWrongAndWriteNothing) {
       {"render --group p4 --svg nodir/out.svg", 1, "nodir/out.svg"},
       {"render --group p4 --scale 3 --png nodir/out.png --svg out.svg", 1, "nodir/out.png"},
       {"render --group p4 --tile --png out.png --svg nodir/out.svg", 1, "nodir/out.svg"},
+      {"render --group p4 --dpi 0 --png out.png", 2, "--dpi takes a whole number from 1 to 10000"},
+      {"sheet --dpi 10001 --png out.png", 2, "--dpi takes a whole number"},
+      {"render --group p4 --dpi 3e2 --png out.png", 2, "--dpi takes a whole number"},
       // The shipped 75-degree lattice needs a tile taller than any picture at this scale.
       {"render --group p1 --tile --scale 64 --png out.png", 1, "no rectangle of whole pixels"},
   };

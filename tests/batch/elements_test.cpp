@@ -3,6 +3,7 @@
 // the same elements, and check-database must say what each entry forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,10 +50,11 @@ struct DrawnLine {
   bool solid;  // a mirror; else dashed, a glide
 };
 
-// The lines drawn along the axis: three neighbouring columns (or rows) that
-// are almost wholly element colour make a mirror, three that are so in part,
-// as dashes are, a glide.
-std::vector<DrawnLine> FindDrawnLines(const Picture& picture, bool vertical) {
+// The lines drawn along the axis: width (3 at scale 1) neighbouring columns
+// (or rows) that are almost wholly element colour make a mirror, as many that
+// are so in part, as dashes are, a glide; at is the middle one, or the first
+// of a wider line.
+std::vector<DrawnLine> FindDrawnLines(const Picture& picture, bool vertical, int width = 3) {
   const int count = vertical ? picture.width : picture.height;
   const int length = vertical ? picture.height : picture.width;
   std::vector<int> kind(count, 0);  // 2 solid, 1 dashed, 0 neither
@@ -69,8 +71,8 @@ std::vector<DrawnLine> FindDrawnLines(const Picture& picture, bool vertical) {
     while (end < count && kind[end] == kind[n]) {
       ++end;
     }
-    if (kind[n] != 0 && end - n == 3) {
-      lines.push_back(DrawnLine{n + 1, kind[n] == 2});
+    if (kind[n] != 0 && end - n == width) {
+      lines.push_back(DrawnLine{width == 3 ? n + 1 : n, kind[n] == 2});
     }
     n = end;
   }
@@ -156,6 +158,41 @@ TEST(RenderElements, LinesLieOnThePatternsOwnMirrorsAndGlides) {
   }
 }
 
+// At scale N a line of scale 1 covers the blocks of its pixels there: its
+// 3 N columns start at N times the first of its 3 columns, in the PNG and in
+// the SVG as a real reader draws it.
+TEST(RenderElements, LinesAtAScaleCoverTheBlocksOfTheirPixels) {
+  Sandbox box;
+  box.Write("sym.cfg", SymmetryConfig);
+  box.Write("sym.mtf", SymmetryMotif);
+  for (const std::string symbol : {"pm", "p2gg"}) {
+    const std::string common =
+        "render --config sym.cfg --motif sym.mtf --elements --group " + symbol;
+    ASSERT_EQ(RunGuarded(box, common + " --png one.png").status, 0);
+    const Picture one = Load(box, "one.png");
+    for (const int scale : {2, 3}) {
+      SCOPED_TRACE(symbol + " at scale " + std::to_string(scale));
+      const RunResult run = RunGuarded(
+          box, common + " --scale " + std::to_string(scale) + " --png big.png --svg big.svg");
+      ASSERT_EQ(run.status, 0) << run.output;
+      ASSERT_EQ(RunCommand("cd '" + box.dir + "' && rsvg-convert big.svg -o drawn.png").status, 0);
+      for (const std::string name : {"big.png", "drawn.png"}) {
+        SCOPED_TRACE(name);
+        const Picture big = Load(box, name);
+        for (const bool vertical : {true, false}) {
+          const std::vector<DrawnLine> small = FindDrawnLines(one, vertical);
+          const std::vector<DrawnLine> lines = FindDrawnLines(big, vertical, 3 * scale);
+          ASSERT_EQ(lines.size(), small.size());
+          for (size_t k = 0; k < lines.size(); ++k) {
+            EXPECT_EQ(lines[k].at, scale * (small[k].at - 1));
+            EXPECT_EQ(lines[k].solid, small[k].solid);
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(RenderElements, AnEntryThatFormsNoGroupDrawsNoneAndSaysWhy) {
   Sandbox box;
   // Half of a p4, before the shipped entries: the first key found counts.
@@ -168,6 +205,26 @@ TEST(RenderElements, AnEntryThatFormsNoGroupDrawsNoneAndSaysWhy) {
   EXPECT_NE(run.output.find("p4: no symmetry elements drawn"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("not closed"), std::string::npos) << run.output;
   EXPECT_TRUE(Load(box, "plain.png").rgb == Load(box, "elements.png").rgb);
+}
+
+// Cells so small that more than 10000 of them reach the window: no
+// elements, and one line that says why, for the window, a picture and an SVG.
+TEST(RenderElements, TooManyCellsDrawNoneAndSayWhy) {
+  Sandbox box;
+  std::string config = SettingsWithRange(-100, 300);
+  const size_t factor = config.find("30\r\n");
+  box.Write("small.cfg", config.replace(factor, 2, "2"));
+  for (const std::string outputs :
+       {"--png window.png", "--scale 2 --png picture.png", "--svg picture.svg"}) {
+    SCOPED_TRACE(outputs);
+    const RunResult run =
+        RunGuarded(box, "render --group p4 --config small.cfg --elements " + outputs);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.rfind("ornamenta: p4: no symmetry elements drawn, ", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find(" cells reach the picture, more than the 10000 "), std::string::npos)
+        << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+  }
 }
 
 TEST(SheetElements, HoldsEveryGroupsWindowWithItsElements) {

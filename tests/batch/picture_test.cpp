@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -219,27 +220,75 @@ TEST(Fill, LeavesNoEdgeToThePaperForAnyLatticeAngle) {
 
 // The tile repeated 3 x 3 against the same pattern drawn whole over that
 // size: no seam anywhere.
+// The pixels where the picture of arguments drawn 3 x 3 tiles large differs
+// from its tile laid 3 x 3.
+int Seams(const Sandbox& box, const std::string& arguments) {
+  const Picture tile = Rendered(box, arguments, "tile.png");
+  EXPECT_GT(tile.width, 0);
+  const Picture whole = Rendered(box,
+                                 arguments + " --size " + std::to_string(3 * tile.width) + "x" +
+                                     std::to_string(3 * tile.height),
+                                 "whole.png");
+  EXPECT_EQ(whole.width, 3 * tile.width);
+  if (tile.width == 0 || whole.width != 3 * tile.width) {
+    return -1;
+  }
+  int seams = 0;
+  for (int y = 0; y < whole.height; ++y) {
+    for (int x = 0; x < whole.width; ++x) {
+      seams += whole.At(x, y) != tile.At(x % tile.width, y % tile.height);
+    }
+  }
+  return seams;
+}
+
 TEST(Tile, RepeatsWithoutASeamForEveryGroupAndLattice) {
   Sandbox box;
   for (const Scene& scene : EveryLattice(box)) {
     for (const int scale : {1, 3}) {
       SCOPED_TRACE(scene.name + " at scale " + std::to_string(scale));
-      const std::string arguments = scene.arguments + " --tile --scale " + std::to_string(scale);
-      const Picture tile = Rendered(box, arguments, "tile.png");
-      ASSERT_GT(tile.width, 0);
-      const Picture whole = Rendered(box,
-                                     arguments + " --size " + std::to_string(3 * tile.width) + "x" +
-                                         std::to_string(3 * tile.height),
-                                     "whole.png");
-      ASSERT_EQ(whole.width, 3 * tile.width);
-      int seams = 0;
-      for (int y = 0; y < whole.height; ++y) {
-        for (int x = 0; x < whole.width; ++x) {
-          seams += whole.At(x, y) != tile.At(x % tile.width, y % tile.height);
-        }
-      }
-      EXPECT_EQ(seams, 0);
+      EXPECT_EQ(Seams(box, scene.arguments + " --tile --scale " + std::to_string(scale)), 0);
     }
+  }
+}
+
+// With the elements too: a glide line's dashes go on across the tile's edges
+// and a centre's symbol lands on the same pixel in every repeat.
+TEST(Tile, WithElementsRepeatsWithoutASeamForEveryGroupAndLattice) {
+  Sandbox box;
+  for (const Scene& scene : EveryLattice(box)) {
+    for (const int scale : {1, 3}) {
+      SCOPED_TRACE(scene.name + " at scale " + std::to_string(scale));
+      EXPECT_EQ(Seams(box, scene.arguments + " --elements --tile --scale " + std::to_string(scale)),
+                0);
+    }
+  }
+}
+
+// Where the lattice needs no adjustment, a tile's dot on a half pixel rounds
+// as in the window, to the even pixel. Here every dot lies on a half pixel
+// both ways (the motif's steps are 0.9 pixels, its coordinates odd multiples
+// of 5) and every dot of the tile comes from cells the window puts on whole
+// pixels (pm mirrors in x alone, and the dots lie below the cells' corners):
+// the tile is the window's pattern there, --fill's.
+TEST(Tile, RoundsHalfPixelsAsTheWindowWhereTheLatticeNeedsNoAdjustment) {
+  Sandbox box;
+  box.Write("halves.mtf",
+            "    5    5    4\r\n   15   25    2\r\n   35   15    1\r\n   25   45    6\r\n");
+  UseSparseMotif(box);
+  for (const int scale : {1, 3, 5}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    const std::string arguments =
+        "render --group pm --config sparse.cfg --motif halves.mtf --scale " + std::to_string(scale);
+    const RunResult run = Batch(box, arguments + " --tile --png tile.png");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+    const Picture tile = Load(box, "tile.png");
+    const Picture fill = Rendered(box,
+                                  arguments + " --fill --size " + std::to_string(tile.width) + "x" +
+                                      std::to_string(tile.height),
+                                  "fill.png");
+    EXPECT_EQ(Differing(tile, fill), 0);
   }
 }
 
@@ -373,6 +422,171 @@ TEST(LargePicture, IsWrittenInBoundedMemory) {
                  "' render --group p6mm --scale 4 --fill --size 16384x16384 --png big.png 2>&1");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(PngSize(box.Path("big.png")), std::make_pair(16384L, 16384L));
+}
+
+// The elements of a large picture are found band by band, only those that
+// reach the band, so they add little to the memory of its pixels.
+TEST(LargePicture, WithElementsIsDrawnBandByBand) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's shadow takes address space no limit can hold";
+#endif
+  Sandbox box;
+  const RunResult run =
+      RunCommand("cd '" + box.dir + "' && ulimit -v " + std::to_string(100 * 1024) + " && '" +
+                 std::string(ORN_BINARY) +
+                 "' render --group p6mm --fill --size 16384x8192 --elements --png big.png 2>&1");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(PngSize(box.Path("big.png")), std::make_pair(16384L, 8192L));
+}
+
+// An SVG goes to its file as it is made, so a large one needs no more memory
+// than a small one; one that would pass 100 MB is refused in one line, and
+// nothing of it is left behind.
+TEST(LargePicture, AnSvgIsWrittenAsItIsMadeUpToItsLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's shadow takes address space no limit can hold";
+#endif
+  Sandbox box;
+  std::string config = box.Read("system/tilmap.cfg");
+  const size_t factor = config.find('\n', config.find("[grid factor]")) + 1;
+  box.Write("small.cfg", config.replace(factor, 2, "10"));
+  const std::string limited = "cd '" + box.dir + "' && ulimit -v " + std::to_string(100 * 1024) +
+                              " && '" + std::string(ORN_BINARY) +
+                              "' render --group p6mm --fill --size 16384x16384 --svg big.svg ";
+  RunResult run = RunCommand(limited + "2>&1");
+  ASSERT_EQ(run.status, 0) << run.output;
+  const size_t size = FileBytes(box.Path("big.svg")).size();
+  EXPECT_GT(size, 50u << 20);
+  EXPECT_LE(size, 100u << 20);
+
+  run = RunCommand(limited + "--config small.cfg 2>&1");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output.rfind("ornamenta: cannot write big.svg: ", 0), 0u) << run.output;
+  EXPECT_NE(run.output.find("100 MB"), std::string::npos) << run.output;
+  EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+  // The older file stays, and no temporary is left.
+  EXPECT_EQ(FileBytes(box.Path("big.svg")).size(), size);
+  EXPECT_EQ(RunCommand("cd '" + box.dir + "' && ls").output,
+            "MOTIF\nPS\nbig.svg\nsmall.cfg\nsystem\n");
+}
+
+// The resolution in a PNG's pHYs chunk: pixels per unit across and down and
+// the unit (1: the metre); all 0 without one.
+struct Resolution {
+  long x = 0;
+  long y = 0;
+  int unit = 0;
+  bool operator==(const Resolution& other) const {
+    return x == other.x && y == other.y && unit == other.unit;
+  }
+};
+
+Resolution PngResolution(const std::string& path) {
+  const std::string bytes = FileBytes(path);
+  const auto word = [&bytes](size_t at) {
+    long value = 0;
+    for (size_t i = at; i < at + 4 && i < bytes.size(); ++i) {
+      value = value * 256 + static_cast<unsigned char>(bytes[i]);
+    }
+    return value;
+  };
+  for (size_t at = 8; at + 8 <= bytes.size(); at += 12 + static_cast<size_t>(word(at))) {
+    if (bytes.compare(at + 4, 4, "pHYs") == 0 && at + 17 <= bytes.size()) {
+      return {word(at + 8), word(at + 12), static_cast<unsigned char>(bytes[at + 16])};
+    }
+  }
+  return {};
+}
+
+// --dpi gives a PNG its resolution (the pixels stay as they are) and an SVG
+// its size in millimetres, that of a print of its pixels.
+TEST(Print, TheResolutionGoesIntoThePngAndTheSvgsSize) {
+  struct Case {
+    const char* arguments;  // of a PNG p.png
+    int dpi;
+  };
+  const Case cases[] = {
+      {"render --group p4", 300}, {"render --group p4 --scale 4 --fill", 600}, {"sheet", 150}};
+  Sandbox box;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Picture plain = Rendered(box, c.arguments, "plain.png");
+    EXPECT_EQ(PngResolution(box.Path("plain.png")), Resolution{});
+    const Picture printed =
+        Rendered(box, std::string(c.arguments) + " --dpi " + std::to_string(c.dpi), "p.png");
+    EXPECT_EQ(Differing(printed, plain), 0);
+    const long perMetre = std::lround(c.dpi / 0.0254);
+    EXPECT_EQ(PngResolution(box.Path("p.png")), (Resolution{perMetre, perMetre, 1}));
+  }
+  ASSERT_EQ(Batch(box, "render --group p4 --dpi 254 --svg p.svg").status, 0);
+  EXPECT_NE(box.Read("p.svg").find("width=\"51.3mm\" height=\"41.7mm\" viewBox=\"0 0 513 417\""),
+            std::string::npos);
+}
+
+// --no-grid draws what settings without the grid draw, in every output.
+TEST(Print, NoGridLeavesTheGridOut) {
+  Sandbox box;
+  std::string config = box.Read("system/tilmap.cfg");
+  const size_t grid = config.find('\n', config.find("[start with grid")) + 1;
+  config[grid] = '0';
+  box.Write("nogrid.cfg", config);
+  for (const std::string arguments : {"render --group p4 --png p.png --svg p.svg --ps p.ps",
+                                      "render --group p6mm --scale 2 --fill --png p.png",
+                                      "sheet --png p.png", "sheet --scale 2 --png p.png"}) {
+    SCOPED_TRACE(arguments);
+    ASSERT_EQ(Batch(box, arguments + " --no-grid").status, 0);
+    const Picture png = Load(box, "p.png");
+    const std::string svg = box.Read("p.svg");
+    const std::string ps = box.Read("p.ps");
+    ASSERT_EQ(Batch(box, arguments + " --config nogrid.cfg").status, 0);
+    EXPECT_EQ(Differing(png, Load(box, "p.png")), 0);
+    EXPECT_TRUE(svg == box.Read("p.svg"));
+    EXPECT_TRUE(ps == box.Read("p.ps"));
+  }
+}
+
+// Lattices and motifs out of all proportion to a picture: each ends within
+// the leash, drawn, or refused with one line naming what it would need.
+TEST(Bounds, EveryPictureEndsDrawnOrRefusedInOneLine) {
+  struct Case {
+    const char* lattice;  // of p1; empty: the shipped one
+    bool hugeMotif;       // the motif factor 32767
+    const char* options;
+    const char* said;  // the start of the one line; empty: drawn without a word
+  };
+  const Case cases[] = {
+      {"1.8 1.6 179.9", false, "--fill --png p.png", ""},
+      {"1.8 1.6 179.9999", false, "--fill --png p.png", "p1: too many cells"},
+      {"1.8 1.6 179.9999", false, "--fill --svg p.svg", "p1: too many cells"},
+      {"1.8 1e-6 75", false, "--fill --png p.png", "p1: too many cells"},
+      {"1e-20 1e-20 75", false, "--fill --png p.png", "p1: too many cells"},
+      {"1e30 1e30 75", false, "--fill --png p.png", ""},
+      {"1e30 1e30 75", false, "--fill --svg p.svg", ""},
+      {"1.8 1e-6 75", false, "--tile --png p.png", "p1: "},
+      {"1.8 1e-9 75", false, "--tile --png p.png", "p1: "},
+      {"", true, "--fill --png p.png", "p1: too many cells"},
+      {"", true, "--tile --png p.png", "p1: too many cells"},
+  };
+  Sandbox box;
+  std::string config = box.Read("system/tilmap.cfg");
+  const size_t factor = config.find('\n', config.find("[motif factor]")) + 1;
+  box.Write("huge.cfg", config.replace(factor, 1, "32767"));
+  for (const Case& c : cases) {
+    const std::string lattice = *c.lattice == '\0' ? "1.8 1.6 75" : c.lattice;
+    SCOPED_TRACE(lattice + (c.hugeMotif ? ", motif factor 32767, " : ", ") + c.options);
+    box.Write("odd.dat", WithLattice(box.Read("system/tilmap.dat"), "*p1*", lattice));
+    const RunResult run =
+        RunGuarded(box, std::string("render --group p1 --database odd.dat ") +
+                            (c.hugeMotif ? "--config huge.cfg " : "") + c.options);
+    if (*c.said == '\0') {
+      EXPECT_EQ(run.status, 0) << run.output;
+      EXPECT_EQ(run.output, "");
+    } else {
+      EXPECT_EQ(run.status, 1) << run.output;
+      EXPECT_EQ(run.output.rfind(std::string("ornamenta: ") + c.said, 0), 0u) << run.output;
+      EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    }
+  }
 }
 
 }  // namespace

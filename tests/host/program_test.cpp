@@ -27,12 +27,13 @@ struct Outcome {
 };
 
 // Runs ornamenta (or that program) with the arguments in the sandbox, never
-// with a display.
+// with a display, and without XDG_RUNTIME_DIR, as on a server or in a
+// container.
 Outcome RunProgram(const Sandbox& box, const std::string& arguments,
                    const std::string& program = ORN_BINARY) {
   const std::string command = "cd '" + box.dir +
                               "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
-                              "timeout -k 5 60 '" +
+                              "-u XDG_RUNTIME_DIR timeout -k 5 60 '" +
                               program + "' " + arguments + " 2>stderr.txt";
   const RunResult run = RunCommand(command);
   return {run.status, run.output, box.Read("stderr.txt")};
@@ -228,6 +229,8 @@ TEST(ProgramTest, CommandLine) {
   };
   const Case cases[] = {
       {"--help", 0, "--headless --script FILE", ""},
+      {"-h", 0, "--headless --script FILE", ""},
+      {"--version", 0, "ornamenta 1.", ""},
       {"--bogus", 2, "", "--bogus"},
       {"--scale 0", 2, "", "--scale"},
       {"--scale x", 2, "", "--scale"},
@@ -255,10 +258,9 @@ TEST(ProgramTest, CommandLine) {
       EXPECT_EQ(outcome.err, "") << c.arguments;
       continue;
     }
-    // Only our own line counts: libraries may complain about the missing display.
-    const size_t ours = outcome.err.find("ornamenta: ");
-    ASSERT_NE(ours, std::string::npos) << c.arguments << ": " << outcome.err;
-    const std::string line = outcome.err.substr(ours);
+    // Our own line alone: no library may add one about the missing display.
+    const std::string& line = outcome.err;
+    EXPECT_EQ(line.rfind("ornamenta: ", 0), 0u) << c.arguments << ": " << line;
     EXPECT_EQ(LineCount(line), 1) << c.arguments << ": " << line;
     EXPECT_NE(line.find(c.inStderr), std::string::npos) << c.arguments << ": " << line;
   }

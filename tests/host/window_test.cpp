@@ -418,12 +418,29 @@ class OnVirtualDisplay : public ::testing::Test {
   std::unique_ptr<XServer> server_;
 };
 
+// A test that starts the window at scale 1 and waits until it shows the
+// reference run's start.png; the window's place on the screen, for clicks.
+class WindowFromStart : public OnVirtualDisplay {
+ protected:
+  void StartWindow(const Sandbox& reference) {
+    window_ = std::make_unique<ProgramWindow>(Server(), box, 1);
+    ASSERT_FALSE(window_->Id().empty()) << "no window appeared: " << box.Read("program.log");
+    ASSERT_TRUE(window_->Shows(ShotIn(reference, "start.png"), {1}));
+    ASSERT_TRUE(WindowOrigin(Server(), window_->Id(), left_, top_));
+  }
+
+  std::unique_ptr<ProgramWindow> window_;
+  int left_ = 0;
+  int top_ = 0;
+};
+
 class WindowTest : public OnVirtualDisplay, public ::testing::WithParamInterface<int> {};
 using WindowCloseTest = OnVirtualDisplay;
 using WindowSpeedTest = OnVirtualDisplay;
 using WindowSoundTest = OnVirtualDisplay;
 using WindowEndTest = OnVirtualDisplay;
-using WindowKeyboardTest = OnVirtualDisplay;
+using WindowKeyboardTest = WindowFromStart;
+using WindowTitleTest = WindowFromStart;
 
 TEST_P(WindowTest, ShowsWhatTheHeadlessShotShowsAndIdlesQuietly) {
   const int scale = GetParam();
@@ -617,18 +634,14 @@ TEST_F(WindowKeyboardTest, SectionSignReachesTheNamePrompt) {
                                   "B\nwait 500\nshot typed.png\n");
   ASSERT_EQ(run.status, 0) << run.output;
 
+  ASSERT_NO_FATAL_FAILURE(StartWindow(reference));
   const XServer& server = Server();
-  ProgramWindow window(server, box, 1);
-  ASSERT_FALSE(window.Id().empty()) << "no window appeared: " << box.Read("program.log");
-  ASSERT_TRUE(window.Shows(ShotIn(reference, "start.png"), {1}));
-  int left = 0;
-  int top = 0;
-  ASSERT_TRUE(WindowOrigin(server, window.Id(), left, top));
+  ProgramWindow& window = *window_;
   const Picture prompt = ShotIn(reference, "prompt.png");
   window.Tap(
       [&] {
-        server.Run("xdotool mousemove " + std::to_string(left + 30) + " " +
-                   std::to_string(top + 45) + " click 1 mousemove 1590 1190");
+        server.Run("xdotool mousemove " + std::to_string(left_ + 30) + " " +
+                   std::to_string(top_ + 45) + " click 1 mousemove 1590 1190");
       },
       ShotIn(reference, "start.png"), prompt, {1});
   ASSERT_TRUE(window.Shows(prompt, {1}));
@@ -649,6 +662,45 @@ TEST_F(WindowKeyboardTest, SectionSignReachesTheNamePrompt) {
   RecordProperty("ended_while_writing", writing ? "yes" : "no");
   EXPECT_EQ(window.Close(), 0) << box.Read("program.log");
   EXPECT_EQ(TemporariesIn(box.Path("PS")), std::vector<std::string>{});
+}
+
+// The title follows the motif's name when the editor changes it: "save as"
+// (the name typed) and "new motif" name it at once, while the editor is open.
+TEST_F(WindowTitleTest, FollowsTheMotifNameInTheEditor) {
+  Sandbox reference;
+  const RunResult run = RunScript(reference, "wait 4000\nshot start.png\n" + Click(160, 466) +
+                                                 "wait 1500\nshot editor.png\n" + Click(560, 364) +
+                                                 "wait 1000\nshot prompt.png\n");
+  ASSERT_EQ(run.status, 0) << run.output;
+
+  ASSERT_NO_FATAL_FAILURE(StartWindow(reference));
+  const XServer& server = Server();
+  ProgramWindow& window = *window_;
+  const auto ClickAt = [&](int x, int y) {
+    server.Run("xdotool mousemove " + std::to_string(left_ + x) + " " + std::to_string(top_ + y) +
+               " mousedown 1 sleep 0.1 mouseup 1 mousemove 1590 1190");
+  };
+  // Waits (up to the X tools' 20 s) for the window to take the title.
+  const auto Titled = [&](const std::string& pattern) {
+    return server.Run("xdotool search --sync --name '^ORNAMENTA - " + pattern + "$'") ==
+           window.Id() + "\n";
+  };
+  const Picture editor = ShotIn(reference, "editor.png");
+  const Picture prompt = ShotIn(reference, "prompt.png");
+  window.Tap([&] { ClickAt(160, 466); }, ShotIn(reference, "start.png"), editor, {1});
+  ASSERT_TRUE(window.Shows(editor, {1}));
+  // The editor ends its drawing with a pause in which clicks are not looked at.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  window.Tap([&] { ClickAt(560, 364); }, editor, prompt, {1});
+  ASSERT_TRUE(window.Shows(prompt, {1}));
+  server.Run("xdotool windowfocus " + window.Id() + " sleep 0.2 type star");
+  server.Run("xdotool key Return");
+  EXPECT_TRUE(Titled("STAR\\.mtf")) << "after \"save as\"";
+  // "Save as" ends with "Done !" and a pause; a click then is not looked at.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ClickAt(560, 289);
+  EXPECT_TRUE(Titled("new\\.mtf")) << "after \"new motif\"";
+  EXPECT_EQ(window.Close(), 0) << box.Read("program.log");
 }
 
 }  // namespace

@@ -65,7 +65,12 @@ TEST_F(Installed, PutsEveryFileInItsUsualPlace) {
   const RunResult validation = RunCommand("desktop-file-validate " + Quoted(desktop) + " 2>&1");
   EXPECT_EQ(validation.status, 0) << validation.output;
   EXPECT_EQ(validation.output, "");
-  const std::string manual = Quoted(Prefix("share/man/man1/ornamenta.1"));
+  // The licence, in Debian's machine-readable form, and the changelog.
+  EXPECT_EQ(box_.Read("prefix/share/doc/ornamenta/copyright").rfind("Format: ", 0), 0u);
+  EXPECT_NE(box_.Read("prefix/share/doc/ornamenta/copyright").find("\nLicense: Expat\n"),
+            std::string::npos);
+  EXPECT_TRUE(fs::is_regular_file(Prefix("share/doc/ornamenta/changelog.gz")));
+  const std::string manual = Quoted(Prefix("share/man/man1/ornamenta.1.gz"));
   const RunResult page = RunCommand("MANWIDTH=80 man -l " + manual + " 2>&1");
   EXPECT_EQ(page.status, 0) << page.output;
   for (const char* part : {"SYNOPSIS", "BATCH COMMANDS", "HEADLESS SCRIPTS", "FILES", "--data"}) {
@@ -75,9 +80,12 @@ TEST_F(Installed, PutsEveryFileInItsUsualPlace) {
   EXPECT_EQ(warnings.output, "");
 }
 
-// Each icon is the corner of the program's own p4gm window, scaled to its size.
+// Each icon is the corner of the program's own p4gm window with the icon's
+// motif, scaled to its size.
 TEST_F(Installed, IconsAreThePatternWindowScaled) {
-  ASSERT_EQ(RunInRepository("render --group p4gm --png window.png").status, 0);
+  const RunResult render = RunInRepository("render --group p4gm --motif " ORN_SOURCE_DIR
+                                           "/packaging/icon.mtf --png window.png");
+  ASSERT_EQ(render.status, 0) << render.output;
   int windowWidth = 0;
   int windowHeight = 0;
   const std::vector<uint32_t> window = LoadPng(box_.Path("window.png"), windowWidth, windowHeight);

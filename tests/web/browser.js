@@ -14,7 +14,13 @@
 //   shot FILE         settles, then writes the colour numbers shown (640 x 480 bytes)
 //   download FILE     the next download the page starts is saved as FILE (at the next settle)
 //   picture           clicks "Save picture"
-//   add FILE          "Add motif file" with FILE chosen
+//   add FILE          "Add motif file" with FILE chosen; waits for the status line or a question
+//   button NAME       clicks the button whose accessible name is NAME (the rest of the line)
+//   dialog NAME       waits until the dialog whose accessible name is NAME is open
+//   status TEXT       waits until the status line contains TEXT (the rest of the line)
+//   focused FILE      appends the accessible name of the element with the focus to FILE
+//   files FILE        writes the files of the browser's storage and of the motif folder with their sizes
+//   keep PATH SIZE    puts a file of SIZE spaces under PATH into the browser's storage
 //   bench             opens the renderer's benchmark page and prints its time
 //   storage-full      from the next open on, the browser's storage refuses every file
 //
@@ -41,6 +47,22 @@ async function settle(page, pending) {
 async function pagePoint(page, x, y) {
   const box = await page.locator("#screen").boundingBox();
   return [box.x + ((x + 0.5) * box.width) / Width, box.y + ((y + 0.5) * box.height) / Height];
+}
+
+// In the page: the files of the browser's storage and of the motif folder,
+// a line each: "stored PATH SIZE" in the storage's order, then "folder NAME
+// SIZE" by name.
+async function files() {
+  const lines = [];
+  for (const file of await Module.page.store.all()) {
+    lines.push(`stored ${file.path} ${file.bytes.length}`);
+  }
+  for (const name of Module.FS.readdir("MOTIF").sort()) {
+    if (!name.startsWith(".")) {
+      lines.push(`folder ${name} ${Module.FS.stat("MOTIF/" + name).size}`);
+    }
+  }
+  return lines.join("\n") + "\n";
 }
 
 async function run(site, scriptFile, outDir) {
@@ -109,9 +131,44 @@ async function run(site, scriptFile, outDir) {
           });
           console.log(await page.textContent("#result"));
           break;
-        case "add":
+        case "add": {
+          const before = await page.textContent("#status");
           await page.setInputFiles("#motif-file", path.join(outDir, words[0]));
-          await page.waitForFunction(() => document.getElementById("status").textContent !== "");
+          await page.waitForFunction(
+            (before) =>
+              document.getElementById("status").textContent !== before ||
+              document.getElementById("clash").open,
+            before,
+          );
+          break;
+        }
+        case "button":
+          await page.getByRole("button", { name: rest.trim(), exact: true }).click();
+          break;
+        case "dialog":
+          await page.getByRole("dialog", { name: rest.trim(), exact: true }).waitFor();
+          break;
+        case "status":
+          await page.waitForFunction(
+            (text) => document.getElementById("status").textContent.includes(text),
+            rest.trim(),
+          );
+          break;
+        case "focused": {
+          const name = await page.evaluate(
+            () => document.activeElement.getAttribute("aria-label") || document.activeElement.textContent,
+          );
+          fs.appendFileSync(path.join(outDir, words[0]), name + "\n");
+          break;
+        }
+        case "files":
+          fs.writeFileSync(path.join(outDir, words[0]), await page.evaluate(files));
+          break;
+        case "keep":
+          await page.evaluate(
+            ([where, size]) => Module.page.store.put(where, new Uint8Array(size).fill(32)),
+            [words[0], Number(words[1])],
+          );
           break;
         case "storage-full":
           await context.addInitScript(() => {

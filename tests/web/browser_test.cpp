@@ -4,6 +4,7 @@
 // and files. The page is built once for all of them (scripts/build-web).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,115 @@ TEST(Browser, AMotifTheStorageRefusesGivesTheProgramsMessage) {
   headless.MakeDir("MOTIF/BAD.mtf");  // a folder where the file should be: it cannot be written
   RunHeadless(headless, std::string(Start) + SavedInEditor("bad") + "shot failed.png\n");
   EXPECT_TRUE(SameScreen(Shown(browser, "failed.raw"), ReadShot(headless.Path("failed.png"))));
+}
+
+std::string Lower(const std::string& text) {
+  std::string lower;
+  for (const char c : text) {
+    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return lower;
+}
+
+// The lines of the driver's "files" output that name a file with name in it
+// (without regard to case).
+std::string FilesAbout(const std::string& files, const std::string& name) {
+  std::string about;
+  size_t start = 0;
+  for (size_t end; (end = files.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = files.substr(start, end + 1 - start);
+    if (Lower(line).find(Lower(name)) != std::string::npos) {
+      about += line;
+    }
+  }
+  return about;
+}
+
+// "Add motif file" with the name of a motif that is there already (a case
+// apart, as the program finds names) asks before anything is replaced; the
+// answer holds in the motif folder and, after a reload, in the storage.
+TEST(Browser, AnAddedMotifWithATakenNameAsksFirst) {
+  const char First[] = "   10   10   15\r\n";                      // 17 bytes
+  const char Second[] = "   20   20    4\r\n   21   20    4\r\n";  // 34 bytes
+  struct Case {
+    const char* added;   // the second file's name
+    const char* answer;  // the line of the script that answers the question
+    const char* files;   // the storage's and the motif folder's files of that name
+  };
+  const Case cases[] = {
+      {"added.mtf", "button Keep both\nstatus added-2.mtf added",
+       "stored MOTIF/ADDED.mtf 17\nstored MOTIF/added-2.mtf 34\n"
+       "folder ADDED.mtf 17\nfolder added-2.mtf 34\n"},
+      {"added.mtf", "button Replace\nstatus ADDED.mtf added",
+       "stored MOTIF/ADDED.mtf 34\nfolder ADDED.mtf 34\n"},
+      {"added.mtf", "button Cancel\nstatus added.mtf is not added",
+       "stored MOTIF/ADDED.mtf 17\nfolder ADDED.mtf 17\n"},
+      {"added.mtf", "key Escape\nstatus added.mtf is not added",
+       "stored MOTIF/ADDED.mtf 17\nfolder ADDED.mtf 17\n"},
+      // A shipped sample's name: the storage keeps the replacement.
+      {"LEAF.mtf", "button Replace\nstatus leaf.mtf added",
+       "stored MOTIF/leaf.mtf 34\nfolder leaf.mtf 34\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.added) + ": " + c.answer);
+    Sandbox browser(Sandbox::Empty);
+    browser.Write("ADDED.mtf", First);
+    browser.Write(std::string("second/") + c.added, Second);
+    RunInBrowser(browser, std::string(Open) + "add ADDED.mtf\nadd second/" + c.added + "\n" +
+                              c.answer + "\nfiles now.txt\nreload\nfiles reloaded.txt\n");
+    const std::string name = std::string(c.added).substr(0, std::string(c.added).size() - 4);
+    EXPECT_EQ(FilesAbout(browser.Read("now.txt"), name), c.files);
+    EXPECT_EQ(FilesAbout(browser.Read("reloaded.txt"), name), c.files);
+  }
+}
+
+// A file larger than the program reads is not added, one of that size is;
+// one that an older page kept leaves the storage at the next visit.
+TEST(Browser, FilesLargerThanTheProgramReadsAreNotKept) {
+  const size_t largest = 16 << 20;
+  Sandbox browser(Sandbox::Empty);
+  browser.Write("BIG.mtf", std::string(largest + 1, ' '));
+  browser.Write("LARGEST.mtf", std::string(largest, ' '));
+  RunInBrowser(browser, std::string(Open) +
+                            "add BIG.mtf\nstatus BIG.mtf is not added: it is larger than 16 MB\n"
+                            "add LARGEST.mtf\nstatus LARGEST.mtf added\n"
+                            "keep MOTIF/OLD.mtf " +
+                            std::to_string(largest + 1) +
+                            "\nreload\nstatus OLD.mtf was larger than 16 MB\nfiles files.txt\n");
+  const std::string files = browser.Read("files.txt");
+  EXPECT_EQ(FilesAbout(files, "LARGEST"),
+            "stored MOTIF/LARGEST.mtf 16777216\n"
+            "folder LARGEST.mtf 16777216\n");
+  EXPECT_EQ(FilesAbout(files, "BIG.mtf") + FilesAbout(files, "OLD.mtf"), "");
+}
+
+// Kept motifs removed from the keyboard alone: Tab reaches "Remove motif"
+// and each motif's button, and the closed dialog gives the focus back. A removed motif is gone from
+// the motif folder (which "load motif" lists) and the storage; a removed random.mtf gives the
+// shipped one back, as a new visit does.
+TEST(Browser, KeptMotifsAreRemovedFromTheKeyboard) {
+  Sandbox browser(Sandbox::Empty);
+  const std::string focused = "focused focus.txt\n";
+  RunInBrowser(
+      browser,
+      std::string(Open) + SaveInEditor("star") +
+          "click 506 40\nsettle\nclick 50 30\nsettle\nfiles before.txt\n" + "key Tab\nkey Tab\n" +
+          focused + "key Enter\ndialog Motifs kept in this browser\n" + focused +
+          "key Shift+Tab\n" + focused + "key Enter\nstatus random.mtf is removed\n" + focused +
+          "key Shift+Tab\n" + focused + "key Enter\nstatus STAR.mtf is removed\n" + focused +
+          "key Enter\n" + focused + "settle\nfiles after.txt\nreload\nfiles reloaded.txt\n");
+  EXPECT_EQ(
+      browser.Read("focus.txt"),
+      "Remove motif\nClose\nRemove random.mtf\nClose\nRemove STAR.mtf\nClose\nRemove motif\n");
+  const std::string before = browser.Read("before.txt");
+  EXPECT_NE(FilesAbout(before, "stored MOTIF/STAR.mtf"), "") << before;
+  EXPECT_NE(FilesAbout(before, "stored MOTIF/random.mtf"), "") << before;
+  const std::string shipped =
+      "folder random.mtf " + std::to_string(Sandbox().Read("MOTIF/random.mtf").size()) + "\n";
+  for (const char* files : {"after.txt", "reloaded.txt"}) {
+    const std::string listed = browser.Read(files);
+    EXPECT_EQ(FilesAbout(listed, "random") + FilesAbout(listed, "STAR"), shipped) << files;
+  }
 }
 
 // The renderer's benchmark page draws the default p6mm scene with a 3000-dot
