@@ -90,19 +90,22 @@ ElementFrame FrameOf(const ElementPlacement& p, int width, int height, int scale
       highJ = std::max(highJ, j);
     }
   }
-  return ElementFrame{p.m11,
-                      p.m12,
-                      p.m21,
-                      p.m22,
-                      p.origin,
-                      width - 1.0,
-                      height - 1.0,
-                      static_cast<long>(std::floor(lowI)) - 1,
-                      static_cast<long>(std::ceil(highI)),
-                      static_cast<long>(std::floor(lowJ)) - 1,
-                      static_cast<long>(std::ceil(highJ)),
-                      scale,
-                      MaxElementCells};
+  // Dashes anchored on the lattice fall where the program's pictures put them.
+  ElementFrame frame{p.m11,
+                     p.m12,
+                     p.m21,
+                     p.m22,
+                     p.origin,
+                     width - 1.0,
+                     height - 1.0,
+                     static_cast<long>(std::floor(lowI)) - 1,
+                     static_cast<long>(std::ceil(highI)),
+                     static_cast<long>(std::floor(lowJ)) - 1,
+                     static_cast<long>(std::ceil(highJ)),
+                     scale,
+                     MaxElementCells};
+  frame.anchoredDashes = true;
+  return frame;
 }
 
 // The edges of the frame's cells.
@@ -120,10 +123,13 @@ void PaintCells(Canvas& canvas, const ElementFrame& f) {
 }
 
 void PaintElements(Canvas& canvas, const ElementShapes& shapes, int scale) {
-  for (const std::vector<ElementSegment>* lines : {&shapes.dashes, &shapes.mirrors}) {
-    for (const ElementSegment& s : *lines) {
-      Paint(canvas, s, ElementLineWidth * scale, Black);
+  for (const GlideLine& glide : shapes.glides) {
+    for (const ElementSegment& dash : GlideDashes(glide)) {
+      Paint(canvas, dash, ElementLineWidth * scale, Black);
     }
+  }
+  for (const ElementSegment& mirror : shapes.mirrors) {
+    Paint(canvas, mirror, ElementLineWidth * scale, Black);
   }
   for (const ElementSymbol& centre : shapes.centres) {
     PaintSymbol(canvas, centre, scale, SymbolRing, White);

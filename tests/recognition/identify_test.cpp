@@ -137,11 +137,12 @@ TEST_F(Recognition, JsonHoldsGroupLatticeScoresAndReasoning) {
 }
 
 // The overlay's black pixels (its elements) lie on the program's own
-// elements drawn over the same pattern.
+// elements drawn over the same pattern, both at scale 1 (the overlay's for a
+// picture of this size), so that glide lines' dashes are alike.
 TEST_F(Recognition, OverlayDrawsTheElementsWhereTheProgramDoesThem) {
-  for (const char* group : {"p4gm", "p2mg", "p31m", "c2mm"}) {
-    const std::string plain = Render(group, "leaf", 2, "700x600");
-    const std::string drawn = Render(group, "leaf", 2, "700x600", "--elements");
+  for (const char* group : {"p4gm", "p2mg", "p3m1", "c2mm"}) {
+    const std::string plain = Render(group, "leaf", 1, "700x600");
+    const std::string drawn = Render(group, "leaf", 1, "700x600", "--elements");
     const RunResult run = Run("identify " + plain + " --png overlay.png");
     ASSERT_EQ(run.status, 0) << run.output;
     int width = 0, height = 0, w2 = 0, h2 = 0;
