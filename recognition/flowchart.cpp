@@ -213,7 +213,7 @@ GroupVerdict ReadGroup(const SymmetryScores& scores) {
   const RankedGroup& best = verdict.ranking.front();
   const double next = verdict.ranking.size() > 1 ? verdict.ranking[1].score : 0;
   verdict.group = best.group;
-  verdict.sure = best.score > 0.5 && best.score - next >= SureGap;
+  verdict.sure = best.score >= SureScore && best.score - next >= SureGap;
   verdict.reasoning = Reasoning(best.group, scores);
   return verdict;
 }

@@ -15,7 +15,11 @@
 // agreement runs from 0 to 1 between them.
 constexpr double ScoreLow = 0.62;
 constexpr double ScoreHigh = 0.8;
-// A group is sure when its score is above one half by this much over the next.
+// A group is sure when every claim it makes is answered clearly (its score at
+// least SureScore: a mirror a drawing truly lacks, as where overlapping
+// copies hide each other, scores between "no" and "yes") and it leads the
+// next group by SureGap.
+constexpr double SureScore = 0.75;
 constexpr double SureGap = 0.2;
 
 struct RankedGroup {

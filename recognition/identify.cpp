@@ -60,9 +60,11 @@ void ReadSymmetries(const RgbPicture& picture, Identification& result) {
     const RankedGroup& second = result.verdict.ranking[1];
     const std::string both = first.group + " (" + Number(first.score, "%.2f") + ") or " +
                              second.group + " (" + Number(second.score, "%.2f") + ")";
-    result.refusal = first.score > 0.5
-                         ? "no sure answer: " + both + " score too close"
-                         : "no sure answer: the scores fit no group well, best " + both;
+    result.refusal =
+        first.score >= SureScore ? "no sure answer: " + both + " score too close"
+        : first.score > 0.5
+            ? "no sure answer: " + both + ", a symmetry that tells them apart scores unclearly"
+            : "no sure answer: the scores fit no group well, best " + both;
   }
 }
 

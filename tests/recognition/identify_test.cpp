@@ -96,6 +96,29 @@ TEST_F(Recognition, RefusesWhatHasNoSureAnswer) {
   EXPECT_NE(few.refusal.find("2 x 2"), std::string::npos) << few.refusal;
 }
 
+// Renders whose overlapping motif copies, drawn over each other, truly lack
+// a symmetry of their group (or keep it only in part): the claim that decides
+// scores between "no" and "yes", and the picture is refused with the two
+// groups it lies between instead of being named surely wrong.
+TEST_F(Recognition, RefusesWhatADrawingKeepsOnlyInPart) {
+  const struct {
+    const char* group;
+    const char* motif;
+    const char* first;
+    const char* second;
+  } cases[] = {{"p2gg", "spiral", "pg", "p2gg"},
+               {"c2mm", "letter", "p2", "p1"},
+               {"p6mm", "letter", "p1", "cm"}};
+  for (const auto& c : cases) {
+    const Identification id = IdentifyFile(Render(c.group, c.motif, 1, "800x600"));
+    EXPECT_FALSE(id.sure) << c.group << " " << c.motif << " named " << id.verdict.group;
+    const std::string first = std::string("no sure answer: ") + c.first + " (";
+    EXPECT_EQ(id.refusal.rfind(first, 0), 0u) << c.group << " " << c.motif << ": " << id.refusal;
+    EXPECT_NE(id.refusal.find(std::string(" or ") + c.second + " ("), std::string::npos)
+        << c.group << " " << c.motif << ": " << id.refusal;
+  }
+}
+
 TEST_F(Recognition, CommandPrintsTheGroupFirstOrOneLineWhyNot) {
   Render("p4gm", "leaf", 2, "700x600");
   RunResult run = Run("identify p4gm-leaf-2.png");
