@@ -37,6 +37,7 @@
 #include "screen/mainscreen.h"
 #include "shell/config.h"
 #include "shell/datahome.h"
+#include "shell/identifycommand.h"
 
 const char BatchUsage[] =
     "\n"
@@ -58,6 +59,14 @@ const char BatchUsage[] =
     "      per group, and beneath it what the operations form: the group's symbols,\n"
     "      its rotation centres, mirror and glide lines in one cell, each operation in\n"
     "      words; exit status 1 when any entry is wrong\n"
+    "  ornamenta identify PICTURE [--json] [--png OUT.png] [--database FILE]\n"
+    "                    [--data DIR]\n"
+    "      the symmetry group of a PNG or JPEG picture of a periodic pattern: the\n"
+    "      group's symbol alone on the first line, then its lattice, the score of\n"
+    "      every candidate rotation, mirror and glide, and the reasoning; --json the\n"
+    "      same as one JSON object, --png the picture with the lattice and the\n"
+    "      group's elements drawn over it; exit status 1 when no group is sure (no\n"
+    "      repeat, fewer than about 2 x 2 cells, or two groups scoring close)\n"
     "\n"
     "  --config FILE      settings (default system/tilmap.cfg)\n"
     "  --database FILE    group database (default system/tilmap.dat)\n"
@@ -858,10 +867,13 @@ int CheckDatabase(const BatchOptions& options) {
 }  // namespace
 
 bool IsBatchCommand(const std::string& word) {
-  return word == "render" || word == "sheet" || word == "check-database";
+  return word == "render" || word == "sheet" || word == "check-database" || word == "identify";
 }
 
 int RunBatchCommand(int argc, char** argv) {
+  if (std::strcmp(argv[1], "identify") == 0) {
+    return RunIdentify(argc, argv);
+  }
   BatchOptions options;
   std::string error;
   if (!ParseBatchArguments(argc, argv, options, error)) {
