@@ -148,23 +148,6 @@ bool WriteColourPngInBands(const std::string& path, int width, int height, int b
   return true;
 }
 
-bool WritePng(const std::string& path, const std::vector<uint32_t>& rgb, int width, int height,
-              std::string& error) {
-  if (!SizeFits(rgb.size(), width, height, error)) {
-    return false;
-  }
-  std::vector<uint8_t> bytes;
-  bytes.reserve(rgb.size() * 3);
-  for (const uint32_t pixel : rgb) {
-    bytes.push_back(static_cast<uint8_t>(pixel >> 16));
-    bytes.push_back(static_cast<uint8_t>(pixel >> 8));
-    bytes.push_back(static_cast<uint8_t>(pixel));
-  }
-  png_image image = ImageOfSize(width, height);
-  image.format = PNG_FORMAT_RGB;
-  return WriteImage(image, path, bytes.data(), nullptr, error);
-}
-
 bool WriteColourPng(const std::string& path, const std::vector<uint8_t>& colours, int width,
                     int height, const uint32_t (&palette)[16], std::string& error) {
   if (!SizeFits(colours.size(), width, height, error)) {
@@ -181,31 +164,4 @@ bool WriteColourPng(const std::string& path, const std::vector<uint8_t>& colours
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = 16;
   return WriteImage(image, path, colours.data(), colourMap, error);
-}
-
-bool ReadPng(const std::string& path, std::vector<uint32_t>& rgb, int& width, int& height,
-             std::string& error) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-    error = image.message;
-    png_image_free(&image);
-    return false;
-  }
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) {
-    error = image.message;
-    png_image_free(&image);
-    return false;
-  }
-  width = static_cast<int>(image.width);
-  height = static_cast<int>(image.height);
-  rgb.resize(static_cast<size_t>(width) * height);
-  for (size_t i = 0; i < rgb.size(); ++i) {
-    rgb[i] = static_cast<uint32_t>(bytes[3 * i]) << 16 |
-             static_cast<uint32_t>(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
-  }
-  return true;
 }

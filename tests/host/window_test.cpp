@@ -21,7 +21,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/png.h"
+#include "rgbpng.h"
 #include "scenario.h"
 
 namespace {
