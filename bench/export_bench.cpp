@@ -8,8 +8,8 @@
 
 #include "engine/state.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
 #include "postscript/export.h"
+#include "testhost.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
 #include "platform/host_internal.h"
 #include "platform/png.h"
+#include "testhost.h"
 
 namespace {
 
@@ -51,16 +51,16 @@ void BM_HeadlessKeyboardPoll(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessKeyboardPoll);
 
+// As the headless host writes a shot: the colour numbers through the palette.
 void BM_WriteShot(benchmark::State& state) {
   BusyScreen();
   Frame frame;
   CaptureFrame(CurrentHost(), frame);
-  std::vector<uint32_t> rgb;
-  FrameRgb(frame, false, rgb);
   const std::string path = "/tmp/orn_host_bench_" + std::to_string(getpid()) + ".png";
   std::string error;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(WritePng(path, rgb, ScreenWidth, ScreenHeight, error));
+    benchmark::DoNotOptimize(
+        WriteColourPng(path, frame.colours, ScreenWidth, ScreenHeight, frame.palette, error));
   }
   unlink(path.c_str());
 }

@@ -7,7 +7,7 @@
 #include "engine/groupdb.h"
 #include "engine/state.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
+#include "testhost.h"
 
 void SetUpDefaultScene() {
   InstallTestHost();

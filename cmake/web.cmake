@@ -35,8 +35,10 @@ endforeach()
 add_custom_target(ornamenta_page ALL DEPENDS ${ORN_PAGE_COPIES})
 
 # The renderer's benchmark page (bench.html), with the program's own flags.
-add_executable(render_bench_web bench/browser_render.cpp bench/scene.cpp)
+add_executable(render_bench_web bench/browser_render.cpp bench/scene.cpp
+  tests/support/testhost.cpp)
 target_link_libraries(render_bench_web PRIVATE orn_all)
+target_include_directories(render_bench_web PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 target_compile_definitions(render_bench_web PRIVATE ORN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 set_target_properties(render_bench_web PROPERTIES OUTPUT_NAME render_bench SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${ORN_SITE})

@@ -5,41 +5,31 @@
 
 #include <utility>
 
+#include "mouse/driver.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 
 bool MousePresent = false;
 
+DriverRecord MouseDriver;
+
 namespace {
 
-constexpr int ButtonCount = 3;
-
-struct DriverRecord {
-  int hiddenCount = -1;  // 0 visible, below 0 hidden
-  int xMin = 0;
-  int xMax = ScreenWidth - 1;
-  int yMin = 0;
-  int yMax = ScreenHeight - 1;
-  int pressCount[ButtonCount] = {};
-  int pressX[ButtonCount] = {};  // where each button was last pressed
-  int pressY[ButtonCount] = {};
-  int shape = 1;
-};
-
-DriverRecord Driver;
 bool MouseExitInstalled = false;
 
 void ShowCursorOnHost() {
-  SetCursorOverlay(Driver.hiddenCount == 0, CursorShapes[Driver.shape - 1]);
+  SetCursorOverlay(MouseDriver.hiddenCount == 0, CursorShapes[MouseDriver.shape - 1]);
 }
 
-void HandRangeToHost() { SetPointerRange(Driver.xMin, Driver.xMax, Driver.yMin, Driver.yMax); }
+void HandRangeToHost() {
+  SetPointerRange(MouseDriver.xMin, MouseDriver.xMax, MouseDriver.yMin, MouseDriver.yMax);
+}
 
 // Driver function 0: hidden, whole screen, no presses; the shape stays.
 void ResetDriver() {
-  const int shape = Driver.shape;
-  Driver = DriverRecord{};
-  Driver.shape = shape;
+  const int shape = MouseDriver.shape;
+  MouseDriver = DriverRecord{};
+  MouseDriver.shape = shape;
   ForgetButtonPresses();  // presses before the reset are not counted
   HandRangeToHost();
   ShowCursorOnHost();
@@ -48,9 +38,9 @@ void ResetDriver() {
 void CollectPresses() {
   for (const ButtonPress& press : TakeButtonPresses()) {
     if (press.button >= 0 && press.button < ButtonCount) {
-      ++Driver.pressCount[press.button];
-      Driver.pressX[press.button] = press.x;
-      Driver.pressY[press.button] = press.y;
+      ++MouseDriver.pressCount[press.button];
+      MouseDriver.pressX[press.button] = press.x;
+      MouseDriver.pressY[press.button] = press.y;
     }
   }
 }
@@ -91,11 +81,11 @@ void ResetMouse() {
 }
 
 void ShowMouse() {
-  if (!MousePresent || Driver.hiddenCount == 0) {
+  if (!MousePresent || MouseDriver.hiddenCount == 0) {
     return;
   }
-  ++Driver.hiddenCount;
-  if (Driver.hiddenCount == 0) {
+  ++MouseDriver.hiddenCount;
+  if (MouseDriver.hiddenCount == 0) {
     ShowCursorOnHost();
   }
 }
@@ -104,8 +94,8 @@ void HideMouse() {
   if (!MousePresent) {
     return;
   }
-  --Driver.hiddenCount;
-  if (Driver.hiddenCount == -1) {
+  --MouseDriver.hiddenCount;
+  if (MouseDriver.hiddenCount == -1) {
     ShowCursorOnHost();
   }
 }
@@ -128,10 +118,10 @@ void GetButtonPress(int& button, int& count, int& x, int& y) {
   }
   CollectPresses();
   if (button >= 0 && button < ButtonCount) {
-    count = Driver.pressCount[button];
-    x = Driver.pressX[button];
-    y = Driver.pressY[button];
-    Driver.pressCount[button] = 0;
+    count = MouseDriver.pressCount[button];
+    x = MouseDriver.pressX[button];
+    y = MouseDriver.pressY[button];
+    MouseDriver.pressCount[button] = 0;
   } else {
     count = x = y = 0;
   }
@@ -143,8 +133,8 @@ void SetMouseXRange(int minimum, int maximum) {
     return;
   }
   Order(minimum, maximum);
-  Driver.xMin = minimum;
-  Driver.xMax = maximum;
+  MouseDriver.xMin = minimum;
+  MouseDriver.xMax = maximum;
   HandRangeToHost();
 }
 
@@ -153,8 +143,8 @@ void SetMouseYRange(int minimum, int maximum) {
     return;
   }
   Order(minimum, maximum);
-  Driver.yMin = minimum;
-  Driver.yMax = maximum;
+  MouseDriver.yMin = minimum;
+  MouseDriver.yMax = maximum;
   HandRangeToHost();
 }
 
@@ -162,7 +152,7 @@ void SetCursorShape(int index) {
   if (!MousePresent || index < 1 || index > CursorShapeCount) {
     return;
   }
-  Driver.shape = index;
+  MouseDriver.shape = index;
   ShowCursorOnHost();
 }
 
@@ -176,5 +166,3 @@ void PrepareHerculesMouse(int driver, int page) {
     ResetMouse();
   }
 }
-
-int MouseHiddenCount() { return Driver.hiddenCount; }

@@ -24,6 +24,3 @@ constexpr int CursorShapeCount = 12;
 extern const CursorImage CursorShapes[CursorShapeCount];
 void SetCursorShape(int index);  // 1..12; any other index changes nothing
 void PrepareHerculesMouse(int driver, int page);
-
-// For tests: the driver's visibility counter (0 visible, below 0 hidden).
-int MouseHiddenCount();

@@ -310,5 +310,3 @@ void HeadlessSetPointerAvailable(bool available) {
     backend->SetPointerAvailable(available);
   }
 }
-
-uint32_t HeadlessNowMs() { return CurrentHost().NowMs(); }

@@ -21,12 +21,6 @@ Host& CurrentHost() {
   return *Installed;
 }
 
-void InstallTestHost() {
-  std::string error;
-  InstallHost(MakeHeadlessHost("", false, error));
-  InitGraph();
-}
-
 std::string KeysOfName(const std::string& name) {
   struct Named {
     const char* name;

@@ -5,7 +5,6 @@
 // graphics.h and palette.h. (Internals of the Host class are the platform's to
 // shape; the free functions below are what the rest of the tree relies on.)
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,9 +32,3 @@ bool HeadlessFeed(const std::string& scriptLines, std::string& error);
 // Headless only: whether the host offers a pointer (false: the no-mouse case).
 // Set before the script is fed, which it checks.
 void HeadlessSetPointerAvailable(bool available);
-// Headless only (tests): the virtual clock in milliseconds.
-uint32_t HeadlessNowMs();
-
-// For unit tests: installs a headless host with an empty script that never
-// ends the run, and starts graphics (black screen, full viewport).
-void InstallTestHost();

@@ -138,7 +138,8 @@ class Host {
 };
 
 // The installed host; a headless one that never ends the run is installed on
-// first use when none was (unit tests of other areas may skip InstallTestHost).
+// first use when none was (the batch commands use it so, and unit tests of
+// other areas may skip installing one).
 Host& CurrentHost();
 
 // The frame the user should see now: the screen through the palette (all

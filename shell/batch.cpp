@@ -29,8 +29,6 @@
 #include "platform/carefulfile.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
-#include "platform/host_internal.h"  // the host is handed over whole
 #include "platform/palette.h"
 #include "platform/png.h"
 #include "postscript/export.h"
@@ -481,9 +479,8 @@ int PrepareState(const BatchOptions& options) {
   if (status != ExitDone) {
     return status;
   }
-  // No window: a headless host with nothing to carry out, and a black screen.
-  std::string unused;  // a script without lines cannot be wrong
-  InstallHost(MakeHeadlessHost("", false, unused));
+  // No window: the headless host that the first use installs, with nothing
+  // to carry out, and a black screen.
   InitGraph();
   ResetProgramState();
   ReadConfigFrom(options.config);

@@ -19,6 +19,7 @@
 #include "platform/host_internal.h"
 #include "reference_renderer.h"
 #include "screens.h"
+#include "testhost.h"
 
 namespace {
 

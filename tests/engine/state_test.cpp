@@ -10,8 +10,8 @@
 #include "engine/renderer.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
 #include "screens.h"
+#include "testhost.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "engine/groupdb.h"
 #include "engine/renderer.h"
 #include "engine/state.h"
-#include "platform/host.h"
 #include "scratch.h"
+#include "testhost.h"
 
 namespace {
 

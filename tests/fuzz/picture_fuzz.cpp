@@ -16,9 +16,9 @@
 #include "engine/picturesvg.h"
 #include "engine/state.h"
 #include "engine/symmetry.h"
-#include "platform/host.h"
 #include "scratch.h"
 #include "screen/groupinfo.h"
+#include "testhost.h"
 
 namespace {
 

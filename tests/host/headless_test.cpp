@@ -11,7 +11,8 @@
 #include "platform/host.h"
 #include "platform/host_internal.h"
 #include "platform/palette.h"
-#include "platform/png.h"
+#include "rgbpng.h"
+#include "testhost.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/host_internal.h"
+#include "testhost.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "platform/png.h"
+#include "rgbpng.h"
 #include "scenario.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "motif/motiffile.h"
 #include "motif_fixture.h"
 #include "platform/console.h"
-#include "platform/host.h"
 #include "screens.h"
+#include "testhost.h"
 
 namespace {
 

@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "mousedriver.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/host_internal.h"  // to see what the driver handed the host
 #include "scenario.h"
 #include "screens.h"
+#include "testhost.h"
 
 namespace {
 

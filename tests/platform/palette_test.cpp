@@ -9,7 +9,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
+#include "testhost.h"
 
 namespace {
 

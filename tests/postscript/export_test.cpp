@@ -16,12 +16,13 @@
 #include "engine/state.h"
 #include "file_limit.h"
 #include "mouse/mouse.h"
+#include "mousedriver.h"
 #include "page_support.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
 #include "scenario.h"
 #include "screens.h"
+#include "testhost.h"
 #include "toolkit/messages.h"
 
 namespace {

@@ -15,10 +15,10 @@
 #include "engine/state.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
 #include "scenario.h"
 #include "screen/mainscreen.h"
 #include "screens.h"
+#include "testhost.h"
 #include "toolkit/panels.h"
 
 namespace {

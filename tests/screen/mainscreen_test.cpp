@@ -13,10 +13,12 @@
 #include "engine/renderer.h"
 #include "engine/state.h"
 #include "mouse/mouse.h"
+#include "mousedriver.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "screens.h"
+#include "testhost.h"
 #include "toolkit/panels.h"
 
 namespace {

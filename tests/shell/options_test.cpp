@@ -8,9 +8,11 @@
 
 #include "engine/state.h"
 #include "mouse/mouse.h"
+#include "mousedriver.h"
 #include "platform/host.h"
 #include "screen/mainscreen.h"
 #include "screens.h"
+#include "testhost.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "platform/host.h"
 #include "screens.h"
+#include "testhost.h"
 #include "toolkit/messages.h"
 #include "toolkit/panels.h"
 

@@ -17,6 +17,7 @@
 #include "platform/host_internal.h"  // the host is handed over whole
 #include "platform/palette.h"
 #include "scenario.h"
+#include "testhost.h"
 
 namespace {
 

@@ -41,8 +41,9 @@ void ReferenceDrawLatticeGrid() {
             CellToScreen(Vec2{static_cast<float>(i), static_cast<float>(j)}),
             CellToScreen(Vec2{static_cast<float>(i + 1), static_cast<float>(j)}),
             CellToScreen(Vec2{static_cast<float>(i), static_cast<float>(j + 1)})};
-        int x[3];
-        int y[3];
+        // Zeroed: a corner that does not fit leaves its pixel unset.
+        int x[3] = {};
+        int y[3] = {};
         bool fits[3];
         for (int c = 0; c < 3; ++c) {
           fits[c] = ToPixel(corners[c].v1, x[c]) && ToPixel(corners[c].v2, y[c]);

@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/png.h"
+#include "rgbpng.h"
 
 namespace fs = std::filesystem;
 

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "mouse/mouse.h"
+#include "mousedriver.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
 #include "scenario.h"
 #include "screens.h"
+#include "testhost.h"
 #include "toolkit_helpers.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "mouse/mouse.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
 #include "scenario.h"
 #include "screens.h"
+#include "testhost.h"
 #include "toolkit/panels.h"
 #include "toolkit_helpers.h"
 

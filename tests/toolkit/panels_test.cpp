@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mouse/mouse.h"
+#include "mousedriver.h"
 #include "platform/graphics.h"
 #include "screens.h"
 #include "toolkit_helpers.h"

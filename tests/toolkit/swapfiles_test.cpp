@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "mouse/mouse.h"
+#include "mousedriver.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "scenario.h"

@@ -3,8 +3,8 @@
 
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
 #include "screens.h"
+#include "testhost.h"
 #include "toolkit/messages.h"
 
 std::vector<std::pair<int, int>> GlyphPixels(const std::string& text) {
