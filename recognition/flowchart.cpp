@@ -47,10 +47,10 @@ std::vector<std::pair<Claim, double>> AllClaims(const SymmetryScores& s) {
 // The weakest agreement of the hypothesis with the scores.
 double ScoreOf(const Hypothesis& h, const std::vector<std::pair<Claim, double>>& claims) {
   double weakest = 1;
-  for (const auto& [claim, score] : claims) {
-    const bool held =
-        std::any_of(h.holds.begin(), h.holds.end(), [&](const Claim& c) { return Same(c, claim); });
-    weakest = std::min(weakest, held ? Agreement(score) : 1 - Agreement(score));
+  for (const auto& entry : claims) {
+    const bool held = std::any_of(h.holds.begin(), h.holds.end(),
+                                  [&](const Claim& c) { return Same(c, entry.first); });
+    weakest = std::min(weakest, held ? Agreement(entry.second) : 1 - Agreement(entry.second));
   }
   return weakest;
 }
