@@ -1,5 +1,6 @@
 // The options dialog over the main screen, in-process on the test host: the
-// cursor it leaves shown and the pointer range it gives back.
+// cursor it leaves shown, the pointer range it gives back, and the keys it
+// leaves to the prompts.
 #include "shell/options.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include "engine/state.h"
 #include "mouse/mouse.h"
+#include "platform/console.h"
 #include "platform/host.h"
 #include "screen/mainscreen.h"
 #include "screens.h"
@@ -37,6 +39,43 @@ TEST(OptionsDialogTest, LeavesTheCursorShownAndTheWholeScreenToThePointer) {
     GetMouseState(buttons, x, y);
     EXPECT_EQ(x, 600);
     EXPECT_EQ(y, 5);
+  }
+}
+
+TEST(OptionsDialogTest, KeysTypedWhileItWaitsGoToTheNextPrompt) {
+  // With the cursor on "grid fac. :", 45 typed, then the row clicked: its
+  // prompt reads the 4 and the 5, the Enter typed then ends it, and "okay"
+  // keeps 45. A key typed ahead of an Enter keeps the Enter waiting too.
+  struct KeyCase {
+    const char* what;
+    std::string script;
+    float gridFactor;
+    const char* left;  // the keys still waiting at the end
+  };
+  // "okay", once the prompt's closing pause is over.
+  const std::string okay = "wait 1000\nclick 250 332\n";
+  const KeyCase cases[] = {
+      {"digits before the click", "move 250 360\ntype 45\nclick 250 360\nkey enter\n", 45, ""},
+      {"a sign before the click", "move 250 360\ntype -\nclick 250 360\ntype 6\nkey enter\n", -6,
+       ""},
+      {"Enter behind a digit", "move 250 360\ntype 7\nkey enter\nclick 250 360\n", 7, ""},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    InstallTestHost();
+    ResetProgramState();
+    HeadlessSetPointerAvailable(true);
+    InitMouse();
+    ResetMouse();
+    DrawMainScreen();
+    Feed(c.script + okay);
+    OptionsDialog();
+    EXPECT_EQ(State.Render.GridFactor, c.gridFactor);
+    std::string left;
+    while (KeyPressed()) {
+      left += ReadKey();
+    }
+    EXPECT_EQ(left, c.left);
   }
 }
 
