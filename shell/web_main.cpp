@@ -23,7 +23,7 @@ const char DataFolder[] = "/ornamenta";
 int main() {
   RestoreKeptFiles(DataFolder);
   std::string error;
-  if (!EnterDataFolder(DataFolder, error)) {
+  if (!EnterPageDataFolder(DataFolder, error)) {
     std::fprintf(stderr, "ornamenta: %s\n", error.c_str());
     ExitProgram(1);
   }
