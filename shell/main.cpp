@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/dos.h"
 #include "platform/host.h"
@@ -115,7 +116,7 @@ void FeedScript(const Options& options) {
     std::exit(2);
   }
   std::string error;
-  if (!HeadlessFeed(text, error)) {
+  if (!HeadlessFeed(std::move(text), error)) {
     std::fprintf(stderr, "ornamenta: script %s, %s\n", options.script.c_str(), error.c_str());
     std::exit(2);
   }
