@@ -22,7 +22,8 @@ constexpr bool SoftwareLongDouble = std::numeric_limits<long double>::digits > 6
 // same single as the exact sum unless it lies exactly halfway between two
 // singles: then the quad sum is s (and halves to even) unless the error term
 // reaches beyond the quad's last bit, and otherwise leans to the error's side.
-float QuadSumToSingle(float a, double b) {
+// (This and ExactProduct serve only where long double is software.)
+[[maybe_unused]] float QuadSumToSingle(float a, double b) {
   const double s = a + b;
   const double bPart = s - a;
   const double error = (a - (s - bPart)) + (b - bPart);
@@ -39,7 +40,9 @@ float QuadSumToSingle(float a, double b) {
   return (error > 0) == (other > nearest) ? other : nearest;
 }
 
-float ExactProduct(float a, float b) { return static_cast<float>(static_cast<double>(a) * b); }
+[[maybe_unused]] float ExactProduct(float a, float b) {
+  return static_cast<float>(static_cast<double>(a) * b);
+}
 
 }  // namespace
 
