@@ -16,13 +16,18 @@
 
 namespace {
 
-TEST(OptionsDialogTest, LeavesTheCursorShownAndTheWholeScreenToThePointer) {
+// A fresh program at its main screen, with a mouse.
+void StartAtTheMainScreen() {
   InstallTestHost();
   ResetProgramState();
   HeadlessSetPointerAvailable(true);
   InitMouse();
   ResetMouse();
   DrawMainScreen();
+}
+
+TEST(OptionsDialogTest, LeavesTheCursorShownAndTheWholeScreenToThePointer) {
+  StartAtTheMainScreen();
   ASSERT_EQ(MouseHiddenCount(), 0);
   const std::pair<const char*, const char*> closings[] = {{"okay", "click 250 332"},
                                                           {"cancel", "click 250 346"}};
@@ -50,32 +55,21 @@ TEST(OptionsDialogTest, KeysTypedWhileItWaitsGoToTheNextPrompt) {
     const char* what;
     std::string script;
     float gridFactor;
-    const char* left;  // the keys still waiting at the end
   };
   // "okay", once the prompt's closing pause is over.
   const std::string okay = "wait 1000\nclick 250 332\n";
   const KeyCase cases[] = {
-      {"digits before the click", "move 250 360\ntype 45\nclick 250 360\nkey enter\n", 45, ""},
-      {"a sign before the click", "move 250 360\ntype -\nclick 250 360\ntype 6\nkey enter\n", -6,
-       ""},
-      {"Enter behind a digit", "move 250 360\ntype 7\nkey enter\nclick 250 360\n", 7, ""},
+      {"digits before the click", "move 250 360\ntype 45\nclick 250 360\nkey enter\n", 45},
+      {"a sign before the click", "move 250 360\ntype -\nclick 250 360\ntype 6\nkey enter\n", -6},
+      {"Enter behind a digit", "move 250 360\ntype 7\nkey enter\nclick 250 360\n", 7},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.what);
-    InstallTestHost();
-    ResetProgramState();
-    HeadlessSetPointerAvailable(true);
-    InitMouse();
-    ResetMouse();
-    DrawMainScreen();
+    StartAtTheMainScreen();
     Feed(c.script + okay);
     OptionsDialog();
     EXPECT_EQ(State.Render.GridFactor, c.gridFactor);
-    std::string left;
-    while (KeyPressed()) {
-      left += ReadKey();
-    }
-    EXPECT_EQ(left, c.left);
+    EXPECT_FALSE(KeyPressed());  // every key typed went into the prompt
   }
 }
 
