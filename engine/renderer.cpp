@@ -196,9 +196,6 @@ void GroupOperationDots(OperationDots& op) {
   ScaledDots& dots = op.scaled;
   op.groups = GroupDots(dots.x, dots.y, op.colours,
                         DotBox{dots.minX, dots.maxX, dots.minY, dots.maxY}, WindowMaxX, WindowMaxY);
-  if (op.groups.size() == 1 && op.groups.front().end == dots.x.size()) {
-    return;
-  }
   dots.minX = dots.minY = std::numeric_limits<double>::infinity();
   dots.maxX = dots.maxY = -std::numeric_limits<double>::infinity();
   for (const DotGroup& group : op.groups) {
