@@ -128,6 +128,12 @@ FootprintReach Reach(const Matrix2& lattice, const Footprint& footprint) {
   return reach;
 }
 
+// The rows of one column where the footprint meets the window.
+CellSpan RowsInColumn(const Matrix2& lattice, const FootprintReach& footprint, int column) {
+  return Meeting(footprint.rows, WindowMaxX,
+                 [&](int j) { return BoxAt(lattice, footprint.parts, column, j).x; });
+}
+
 }  // namespace
 
 WindowReach FindWindowReach(const Matrix2& lattice, const std::vector<Footprint>& footprints) {
@@ -157,9 +163,7 @@ std::vector<CellSpan> ReachedRows(const WindowReach& reach, int column) {
     if (!Contains(footprint.columns, column)) {
       continue;
     }
-    const CellSpan rows = Meeting(footprint.rows, WindowMaxX, [&](int j) {
-      return BoxAt(reach.lattice, footprint.parts, column, j).x;
-    });
+    const CellSpan rows = RowsInColumn(reach.lattice, footprint, column);
     if (!IsEmpty(rows)) {
       spans.push_back(rows);
     }
@@ -174,4 +178,89 @@ std::vector<CellSpan> ReachedRows(const WindowReach& reach, int column) {
     }
   }
   return merged;
+}
+
+ReachSweep::ReachSweep(const WindowReach& reach) : reach_(reach) {
+  for (size_t f = 0; f < reach.footprints.size(); ++f) {
+    if (!IsEmpty(reach.footprints[f].columns)) {
+      byFirstColumn_.push_back(f);
+    }
+  }
+  std::stable_sort(byFirstColumn_.begin(), byFirstColumn_.end(), [&](size_t a, size_t b) {
+    return reach.footprints[a].columns.first < reach.footprints[b].columns.first;
+  });
+}
+
+bool ReachSweep::Next(int& column, int& row) {
+  while (!started_ || !NextRow(row)) {
+    if (!NextColumn()) {
+      return false;
+    }
+  }
+  column = static_cast<int>(column_);
+  return true;
+}
+
+// Moves to the next column that some footprint may meet and finds its rows
+// per footprint; false when there is none.
+bool ReachSweep::NextColumn() {
+  long long next = started_ ? column_ + 1 : std::numeric_limits<long long>::min();
+  const auto ended = [&](size_t f) { return reach_.footprints[f].columns.last < next; };
+  active_.erase(std::remove_if(active_.begin(), active_.end(), ended), active_.end());
+  if (active_.empty()) {
+    if (pending_ == byFirstColumn_.size()) {
+      return false;
+    }
+    next = std::max<long long>(next, reach_.footprints[byFirstColumn_[pending_]].columns.first);
+  }
+  for (; pending_ < byFirstColumn_.size() &&
+         reach_.footprints[byFirstColumn_[pending_]].columns.first <= next;
+       ++pending_) {
+    active_.push_back(byFirstColumn_[pending_]);
+  }
+  column_ = next;
+  started_ = true;
+  spans_.clear();
+  for (const size_t f : active_) {
+    const CellSpan rows =
+        RowsInColumn(reach_.lattice, reach_.footprints[f], static_cast<int>(next));
+    if (!IsEmpty(rows)) {
+      spans_.push_back(RowSpan{rows.first, rows.last, f});
+    }
+  }
+  std::sort(spans_.begin(), spans_.end(),
+            [](const RowSpan& a, const RowSpan& b) { return a.first < b.first; });
+  nextSpan_ = 0;
+  live_.clear();
+  row_ = spans_.empty() ? 0 : spans_.front().first;
+  return true;
+}
+
+// The next row of the column that some footprint meets, with the footprints
+// that meet it; false when the column has no more.
+bool ReachSweep::NextRow(int& row) {
+  for (;;) {
+    const auto ended = [&](const RowSpan& span) { return span.last < row_; };
+    live_.erase(std::remove_if(live_.begin(), live_.end(), ended), live_.end());
+    for (; nextSpan_ < spans_.size() && spans_[nextSpan_].first <= row_; ++nextSpan_) {
+      const RowSpan& span = spans_[nextSpan_];
+      const auto place = std::lower_bound(
+          live_.begin(), live_.end(), span,
+          [](const RowSpan& a, const RowSpan& b) { return a.footprint < b.footprint; });
+      live_.insert(place, span);
+    }
+    if (!live_.empty()) {
+      break;
+    }
+    if (nextSpan_ == spans_.size()) {
+      return false;
+    }
+    row_ = spans_[nextSpan_].first;  // over rows that no footprint meets
+  }
+  meeting_.clear();
+  for (const RowSpan& span : live_) {
+    meeting_.push_back(span.footprint);
+  }
+  row = static_cast<int>(row_++);
+  return true;
 }

@@ -6,6 +6,7 @@
 // run per column and are found by bisection: the cost of a rendering follows
 // what it can show, not the size of the range.
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/state.h"
@@ -57,3 +58,40 @@ CellSpan ReachedColumns(const WindowReach& reach);
 // The cells of one column where some footprint meets the window, top to
 // bottom, as runs that neither overlap nor touch.
 std::vector<CellSpan> ReachedRows(const WindowReach& reach, int column);
+
+// The cells where the footprints meet the window one by one in the
+// renderer's order (column by column, each column from top to bottom), each
+// with the footprints that meet it. Only the footprints that may meet a
+// column are looked at there, and columns that none may meet are jumped
+// over: the cost follows the cells met, however many footprints there are
+// and however far apart they lie.
+class ReachSweep {
+ public:
+  explicit ReachSweep(const WindowReach& reach);
+  // The next cell met; false after the last.
+  bool Next(int& column, int& row);
+  // The footprints that meet the cell Next gave, as indices into
+  // reach.footprints, ascending.
+  const std::vector<size_t>& Meeting() const { return meeting_; }
+
+ private:
+  struct RowSpan {
+    long long first;
+    long long last;
+    size_t footprint;
+  };
+  bool NextColumn();
+  bool NextRow(int& row);
+
+  const WindowReach& reach_;
+  std::vector<size_t> byFirstColumn_;  // the footprints that meet some column
+  size_t pending_ = 0;                 // the first of them not yet active
+  std::vector<size_t> active_;         // those whose columns hold the column
+  long long column_ = 0;
+  bool started_ = false;
+  std::vector<RowSpan> spans_;  // the column's rows per footprint, by first row
+  size_t nextSpan_ = 0;
+  std::vector<RowSpan> live_;  // the spans that hold the row, by footprint
+  long long row_ = 0;
+  std::vector<size_t> meeting_;
+};

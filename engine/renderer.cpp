@@ -1,8 +1,10 @@
 // The pattern renderer: the grid, and the motif put once for every cell,
 // operation and dot. Everything that does not change inside a rendering is
 // worked out once up front, giving the very singles the per-point steps give.
-// Only the cells that can reach the window are visited (engine/reach.h); the
-// others would put nothing, so the pixels are those of every cell visited.
+// Only the cells that can reach the window are drawn (engine/reach.h), each
+// with the groups of dots that can reach it (engine/dotgroups.h); the others
+// would put nothing, so the pixels are those of every cell. The cells passed
+// over still read their keys, as every cell does.
 // The dots go straight into the screen rows: their positions are summed in
 // 32-bit fixed point a block at a time, in a loop the compiler turns into
 // vector code, and the few that come within a hair of a half pixel take the
@@ -18,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/dotgroups.h"
 #include "engine/reach.h"
 #include "engine/transforms.h"
 #include "engine/vectorclones.h"
@@ -92,7 +95,7 @@ struct ScaledDots {
 };
 
 // The fixed-point dots go through the vector loop this many at a time; their
-// arrays are padded to whole blocks.
+// arrays are padded with one block more.
 constexpr int Block = 64;
 
 // The same positions in units of 2^-shift pixels, each rounded to the nearest
@@ -103,16 +106,26 @@ struct FixedDots {
   std::vector<int32_t> x, y;
 };
 
+// One operation's dots, in groups that lie apart (engine/dotgroups.h), with
+// the colours they put in the same order.
 struct OperationDots {
   ScaledDots scaled;
   FixedDots fixed;
+  std::vector<uint8_t> colours;
+  std::vector<DotGroup> groups;
 };
 
-// What a rendering works out once: every operation's dots, and the colours
-// the dots put, in their order.
+// One group of one operation's dots, 1-based as the operations are.
+struct GroupRef {
+  int op;
+  size_t group;
+};
+
+// What a rendering works out once: every operation's dots, and every group
+// of them in the order of the operations.
 struct PatternDots {
   std::vector<OperationDots> ops;
-  std::vector<uint8_t> colours;
+  std::vector<GroupRef> groups;
 };
 
 // The products in place: the arrays keep their room from one rendering to
@@ -161,10 +174,10 @@ int FixedShift(const ScaledDots& dots) {
   return shift >= 4 ? shift : 0;
 }
 
-// One axis in units, padded with zeros to whole blocks; true when every
-// position was whole already.
+// One axis in units, padded with a block of zeros, so that a block may start
+// at any dot; true when every position was whole already.
 bool ToUnits(const std::vector<double>& positions, int shift, std::vector<int32_t>& units) {
-  units.resize((positions.size() + Block - 1) / Block * Block);
+  units.resize(positions.size() + Block);
   std::fill(units.begin() + static_cast<std::ptrdiff_t>(positions.size()), units.end(), 0);
   const double unit = std::ldexp(1.0, shift);
   bool whole = true;
@@ -175,6 +188,22 @@ bool ToUnits(const std::vector<double>& positions, int shift, std::vector<int32_
     whole = whole && rounded == scaled;
   }
   return whole;
+}
+
+// Splits the dots into groups when they spread wider or taller than the
+// window, and takes the box around those that remain.
+void GroupOperationDots(OperationDots& op) {
+  ScaledDots& dots = op.scaled;
+  op.groups = GroupDots(dots.x, dots.y, op.colours,
+                        DotBox{dots.minX, dots.maxX, dots.minY, dots.maxY}, WindowMaxX, WindowMaxY);
+  dots.minX = dots.minY = std::numeric_limits<double>::infinity();
+  dots.maxX = dots.maxY = -std::numeric_limits<double>::infinity();
+  for (const DotGroup& group : op.groups) {
+    dots.minX = std::min(dots.minX, group.box.minX);
+    dots.maxX = std::max(dots.maxX, group.box.maxX);
+    dots.minY = std::min(dots.minY, group.box.minY);
+    dots.maxY = std::max(dots.maxY, group.box.maxY);
+  }
 }
 
 void ToFixed(const ScaledDots& dots, FixedDots& fixed) {
@@ -191,15 +220,20 @@ void ToFixed(const ScaledDots& dots, FixedDots& fixed) {
 const PatternDots& TransformedDots(const Matrix2& lattice) {
   static PatternDots pattern;
   const size_t count = static_cast<size_t>(std::max<int>(State.DotCount, 0));
-  pattern.colours.resize(count);
-  for (size_t l = 0; l < count; ++l) {
-    pattern.colours[l] = static_cast<uint8_t>(State.MotifDots[l + 1].colour & 15);
-  }
   pattern.ops.resize(State.OpCount);
+  pattern.groups.clear();
   for (size_t k = 0; k < pattern.ops.size(); ++k) {
     OperationDots& op = pattern.ops[k];
     ScaleDots(lattice, State.Ops[k + 1], count, op.scaled);
+    op.colours.resize(count);
+    for (size_t l = 0; l < count; ++l) {
+      op.colours[l] = static_cast<uint8_t>(State.MotifDots[l + 1].colour & 15);
+    }
+    GroupOperationDots(op);
     ToFixed(op.scaled, op.fixed);
+    for (size_t g = 0; g < op.groups.size(); ++g) {
+      pattern.groups.push_back(GroupRef{static_cast<int>(k + 1), g});
+    }
   }
   return pattern;
 }
@@ -357,15 +391,14 @@ ORN_ALWAYS_INLINE void PlaceBlock(const int32_t* x, const int32_t* y, const Plac
 //   C++20).
 // - A pixel of the clip is far inside 16 bits, and both axes are tested
 //   against the clip, as the exact step tests both against 16 bits.
-ORN_VECTOR_CLONES void DrawFixedDots(const OperationDots& op, const std::vector<uint8_t>& colours,
+ORN_VECTOR_CLONES void DrawFixedDots(const OperationDots& op, const DotGroup& group,
                                      const Placement& at, Vec2 s, const Clip& clip) {
-  const size_t count = colours.size();
   uint8_t* const corner = clip.corner;  // held: a byte store might alias the clip
-  for (size_t first = 0; first < count; first += Block) {
+  for (size_t first = group.begin; first < group.end; first += Block) {
     uint32_t index[Block];
     PlaceBlock(&op.fixed.x[first], &op.fixed.y[first], at, index);
-    const size_t n = std::min<size_t>(Block, count - first);
-    const uint8_t* colour = &colours[first];
+    const size_t n = std::min<size_t>(Block, group.end - first);
+    const uint8_t* colour = &op.colours[first];
     for (size_t l = 0; l < n; ++l) {
       if (index[l] < NearMark) {
         corner[index[l]] = colour[l];
@@ -376,45 +409,58 @@ ORN_VECTOR_CLONES void DrawFixedDots(const OperationDots& op, const std::vector<
   }
 }
 
-void DrawOperation(const OperationDots& op, const std::vector<uint8_t>& colours, Vec2 s,
-                   const Clip& clip) {
-  const ScaledDots& dots = op.scaled;
-  if (!Overlaps(dots.minX, dots.maxX, s.v1, WindowMaxX) ||
-      !Overlaps(dots.minY, dots.maxY, s.v2, WindowMaxY)) {
+// One group of an operation's dots at the cell position s; placed: `at`
+// holds the operation's fixed-point placement there.
+void DrawGroup(const OperationDots& op, const DotGroup& group, bool placed, const Placement& at,
+               Vec2 s, const Clip& clip) {
+  const DotBox& box = group.box;
+  if (!Overlaps(box.minX, box.maxX, s.v1, WindowMaxX) ||
+      !Overlaps(box.minY, box.maxY, s.v2, WindowMaxY)) {
     return;
   }
-  Placement at;
-  if (Place(op.fixed, s, clip, at)) {
-    DrawFixedDots(op, colours, at, s, clip);
+  if (placed) {
+    DrawFixedDots(op, group, at, s, clip);
     return;
   }
-  for (size_t l = 0; l < colours.size(); ++l) {
-    PutExactDot(dots, l, s, colours[l], clip);
+  for (size_t l = group.begin; l < group.end; ++l) {
+    PutExactDot(op.scaled, l, s, op.colours[l], clip);
   }
 }
 
-void DrawCell(int i, int j, const Matrix2& lattice, const PatternDots& pattern) {
+// The given groups of one cell, in the order of the operations; each
+// operation's cell position and placement serve all its groups.
+void DrawCell(int i, int j, const Matrix2& lattice, const PatternDots& pattern,
+              const std::vector<GroupRef>& groups) {
   const Clip clip = OpenClip();
   if (clip.right < clip.left || clip.bottom < clip.top) {
     return;
   }
-  for (size_t k = 0; k < pattern.ops.size(); ++k) {
-    const SymOp& op = State.Ops[k + 1];
-    const Vec2 cell{static_cast<float>(static_cast<long double>(i) + op.t1),
-                    static_cast<float>(static_cast<long double>(j) + op.t2)};
-    DrawOperation(pattern.ops[k], pattern.colours, CellToScreenWith(lattice, cell), clip);
+  int placedOp = 0;
+  Vec2 s{};
+  Placement at{};
+  bool placed = false;
+  for (const GroupRef& ref : groups) {
+    const OperationDots& op = pattern.ops[ref.op - 1];
+    if (ref.op != placedOp) {
+      const SymOp& symOp = State.Ops[ref.op];
+      const Vec2 cell{static_cast<float>(static_cast<long double>(i) + symOp.t1),
+                      static_cast<float>(static_cast<long double>(j) + symOp.t2)};
+      s = CellToScreenWith(lattice, cell);
+      placed = Place(op.fixed, s, clip, at);
+      placedOp = ref.op;
+    }
+    DrawGroup(op, op.groups[ref.group], placed, at, s, clip);
   }
 }
 
-// What a cell may cover with each operation: its dots around the cell
-// position moved by the operation's translation.
-std::vector<Footprint> OperationFootprints(const PatternDots& pattern) {
+// What a cell may cover with each group of dots: the group around the cell
+// position moved by its operation's translation.
+std::vector<Footprint> GroupFootprints(const PatternDots& pattern) {
   std::vector<Footprint> footprints;
-  for (size_t k = 0; k < pattern.ops.size(); ++k) {
-    const SymOp& op = State.Ops[k + 1];
-    const ScaledDots& dots = pattern.ops[k].scaled;
-    footprints.push_back(
-        {ReachPart{Vec2{op.t1, op.t2}, dots.minX, dots.maxX, dots.minY, dots.maxY}});
+  for (const GroupRef& ref : pattern.groups) {
+    const SymOp& op = State.Ops[ref.op];
+    const DotBox& box = pattern.ops[ref.op - 1].groups[ref.group].box;
+    footprints.push_back({ReachPart{Vec2{op.t1, op.t2}, box.minX, box.maxX, box.minY, box.maxY}});
   }
   return footprints;
 }
@@ -422,39 +468,68 @@ std::vector<Footprint> OperationFootprints(const PatternDots& pattern) {
 // Reads a waiting key, if any; true when it is Escape. Other keys are dropped.
 bool EscapeTyped() { return KeyPressed() && ReadKey() == EscapeKey; }
 
-// The cells that reach the window, column by column, each column from top to
-// bottom; false when Escape stopped them. The keyboard is looked at once per
-// cell drawn: the cells passed over put nothing and are not looked at, so
-// Escape acts within one cell's drawing however large the range is.
-bool DrawReachingCells(const Matrix2& lattice, const PatternDots& pattern) {
-  const WindowReach reach = FindWindowReach(lattice, OperationFootprints(pattern));
-  const CellSpan columns = ReachedColumns(reach);
-  for (int i = columns.first; i <= columns.last; ++i) {
-    for (const CellSpan& rows : ReachedRows(reach, i)) {
-      for (int j = rows.first; j <= rows.last; ++j) {
-        if (EscapeTyped()) {
-          return false;
-        }
-        DrawCell(i, j, lattice, pattern);
-      }
+// The keys of that many cells passed over: each cell reads one waiting key,
+// as the loop over every cell does; true when one is Escape. The looks end at
+// the first cell that finds none: passing over cells takes no time, so no key
+// comes meanwhile.
+bool EscapeAmongCells(long long cells) {
+  for (long long n = 0; n < cells; ++n) {
+    if (!KeyPressed()) {
+      return false;
+    }
+    if (ReadKey() == EscapeKey) {
+      return true;
     }
   }
-  return true;
+  return false;
 }
 
-// The dots of the cells; escaped: Escape came before the first of them.
-void DrawDots(bool escaped) {
-  // On a degenerate lattice no operation lands anywhere.
-  if (LatticeIsDegenerate()) {
-    return;
+// The cells of the range numbered in the loop's order, column by column,
+// each column from top to bottom.
+struct CellOrder {
+  long long left, top, rows, count;
+};
+
+CellOrder OrderOfRange() {
+  const RenderSettings& range = State.Render;
+  const long long columns =
+      std::max(0LL, static_cast<long long>(range.CellRight) - range.CellLeft + 1);
+  const long long rows =
+      std::max(0LL, static_cast<long long>(range.CellBottom) - range.CellTop + 1);
+  return CellOrder{range.CellLeft, range.CellTop, rows, columns * rows};
+}
+
+long long Number(const CellOrder& order, int i, int j) {
+  return (i - order.left) * order.rows + (j - order.top);
+}
+
+// Every cell of the range in the loop's order: those where a group of dots
+// may reach the window are drawn, each with those groups, and those passed
+// over only read their keys; false when Escape stopped them. The keyboard is
+// looked at once per cell drawn and once per run of cells passed over (more
+// while keys wait), so Escape acts within one cell's drawing however large
+// the range and however far the dots spread.
+bool DrawCells(const Matrix2& lattice, const PatternDots& pattern) {
+  const WindowReach reach = FindWindowReach(lattice, GroupFootprints(pattern));
+  ReachSweep sweep(reach);
+  const CellOrder order = OrderOfRange();
+  long long unread = 0;  // the first cell that has not read its key
+  std::vector<GroupRef> groups;
+  int i = 0;
+  int j = 0;
+  while (sweep.Next(i, j)) {
+    const long long cell = Number(order, i, j);
+    if (EscapeAmongCells(cell - unread) || EscapeTyped()) {
+      return false;
+    }
+    unread = cell + 1;
+    groups.clear();
+    for (const size_t f : sweep.Meeting()) {
+      groups.push_back(pattern.groups[f]);
+    }
+    DrawCell(i, j, lattice, pattern, groups);
   }
-  const Matrix2 lattice = LatticeMatrix();
-  const PatternDots& pattern = TransformedDots(lattice);
-  if (escaped || !DrawReachingCells(lattice, pattern)) {
-    // After Escape the bottom-right cell of the range is drawn as the last
-    // one (it puts nothing when it lies outside the window).
-    DrawCell(State.Render.CellRight, State.Render.CellBottom, lattice, pattern);
-  }
+  return !EscapeAmongCells(order.count - unread);
 }
 
 // The edges of one cell from its corner along both axes, where the rounded
@@ -475,12 +550,14 @@ void DrawGridCell(int i, int j, const Matrix2& lattice) {
   }
 }
 
-// The grid cells whose edges can reach the window, column by column; false
-// when Escape stopped them. A cell covers no more than the box around its
-// three corners, and a line draws no pixel outside the box of its ends, so
-// the cells passed over would draw nothing, and the XOR of the others is
-// unchanged. The keyboard is looked at once per column drawn.
-bool DrawGridCells(const Matrix2& lattice) {
+// The grid cells whose edges can reach the window, column by column. A cell
+// covers no more than the box around its three corners, and a line draws no
+// pixel outside the box of its ends, so the cells passed over would draw
+// nothing, and the XOR of the others is unchanged. The grid reads no key:
+// Escape acts in the cell loop. The host still looks at its events once per
+// column drawn, so that the window stays current and a termination signal is
+// taken however many cells the window holds; the keys stay waiting.
+void DrawGridCells(const Matrix2& lattice) {
   const Footprint corners = {ReachPart{Vec2{0, 0}, 0, 0, 0, 0}, ReachPart{Vec2{1, 0}, 0, 0, 0, 0},
                              ReachPart{Vec2{0, 1}, 0, 0, 0, 0}};
   const WindowReach reach = FindWindowReach(lattice, {corners});
@@ -490,16 +567,13 @@ bool DrawGridCells(const Matrix2& lattice) {
     if (rows.empty()) {
       continue;
     }
-    if (EscapeTyped()) {
-      return false;
-    }
+    KeyPressed();
     for (const CellSpan& run : rows) {
       for (int j = run.first; j <= run.last; ++j) {
         DrawGridCell(i, j, lattice);
       }
     }
   }
-  return true;
 }
 
 }  // namespace
@@ -513,16 +587,30 @@ void ComputeDotCellCoords() {
   }
 }
 
-bool DrawLatticeGrid() {
+void DrawLatticeGrid() {
   SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
   SetColor(9);
   SetWriteMode(XorPut);
-  const bool finished = LatticeIsDegenerate() || DrawGridCells(LatticeMatrix());
+  if (!LatticeIsDegenerate()) {
+    DrawGridCells(LatticeMatrix());
+  }
   SetWriteMode(CopyPut);
-  return finished;
 }
 
-void DrawPatternDots() { DrawDots(false); }
+void DrawPatternDots() {
+  // On a degenerate lattice no operation lands anywhere: the cells only read their keys.
+  if (LatticeIsDegenerate()) {
+    EscapeAmongCells(OrderOfRange().count);
+    return;
+  }
+  const Matrix2 lattice = LatticeMatrix();
+  const PatternDots& pattern = TransformedDots(lattice);
+  if (!DrawCells(lattice, pattern)) {
+    // After Escape the bottom-right cell of the range is drawn as the last
+    // one (it puts nothing when it lies outside the window).
+    DrawCell(State.Render.CellRight, State.Render.CellBottom, lattice, pattern, pattern.groups);
+  }
+}
 
 bool ExactDotPixel(double position, float cellPosition, int& pixel) {
   return ExactPixel(position, cellPosition, pixel);
@@ -539,8 +627,8 @@ void OperationDotOffsets(const Matrix2& lattice, const SymOp& op, std::vector<do
 void DrawPattern() {
   ComputeDotCellCoords();
   SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
-  // Escape during the grid ends it, and the cells go as after an Escape at
-  // their first: only the bottom-right one is drawn.
-  const bool escaped = State.GridFlags[State.CurrentGroup] != 0 && !DrawLatticeGrid();
-  DrawDots(escaped);
+  if (State.GridFlags[State.CurrentGroup] != 0) {
+    DrawLatticeGrid();
+  }
+  DrawPatternDots();
 }

@@ -8,12 +8,12 @@
 
 // The pattern over what the pattern window holds: the dots' cell coordinates,
 // the grid when the current group's flag is on, then the dots; Escape stops
-// it. Leaves the pattern window's viewport set. (The main screen's
+// the dots. Leaves the pattern window's viewport set. (The main screen's
 // RenderPattern puts the paper under it and the notice after it.)
 void DrawPattern();
 void ComputeDotCellCoords();
-// The grid in XOR mode; false when Escape stopped it.
-bool DrawLatticeGrid();
+// The grid in XOR mode, whole: it reads no key.
+void DrawLatticeGrid();
 // The cells and dots alone, into the pattern window viewport already set
 // (DrawPattern without the grid). Uses DotCellCoords as ComputeDotCellCoords
 // left them; Escape stops it as in DrawPattern.

@@ -45,6 +45,14 @@ char ReadKey() {
   return key;
 }
 
+bool NextKey(char& key) {
+  if (!KeyPressed()) {
+    return false;
+  }
+  key = CurrentHost().keys.front();
+  return true;
+}
+
 void Delay(unsigned milliseconds) { WaitUntil(CurrentHost().NowMs() + milliseconds); }
 
 uint32_t MillisecondsNow() { return CurrentHost().NowMs(); }

@@ -12,6 +12,9 @@
 // key arrives as 0 followed by its scan code.
 bool KeyPressed();
 char ReadKey();  // waits (sleeping) for a key when none is waiting
+// A look as KeyPressed; when a key is waiting, the one ReadKey would return
+// next, left waiting.
+bool NextKey(char& key);
 
 void Delay(unsigned milliseconds);
 uint32_t MillisecondsNow();             // the host's clock (virtual when headless)

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -73,7 +75,8 @@ bool KeyOfName(const std::string& name, std::string& keys) {
 }
 
 // One script line (neither blank nor a comment) as an event, with the file
-// of a shot; empty result on success, else why it cannot be read.
+// of a shot as the line names it; empty result on success, else why it
+// cannot be read.
 std::string ParseCommand(const std::string& line, HostEvent& event, std::string& shot) {
   const std::vector<std::string> words = Words(line);
   const std::string& verb = words[0];
@@ -138,11 +141,7 @@ std::string ParseCommand(const std::string& line, HostEvent& event, std::string&
     if (words.size() != 2) {
       return "shot needs one file name";
     }
-    // Named from the folder the script was given in, even once the program
-    // works in its data folder.
-    std::error_code error;
-    const std::filesystem::path path = std::filesystem::absolute(words[1], error);
-    shot = error ? words[1] : path.string();
+    shot = words[1];
     return "";
   }
   return "unknown command \"" + verb + "\"";
@@ -183,32 +182,50 @@ std::string ParseLine(const std::string& line, bool pointer, HostEvent& event, s
 
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 
-// The script's events in order, and the files of its shots in order.
-struct Script {
-  std::vector<HostEvent> events;
-  std::vector<std::string> shots;
+// The script's commands one by one: the lines that are neither blank nor
+// comments, without the blanks before them and a CR at their end.
+class ScriptLines {
+ public:
+  // An editor's UTF-8 mark at the start is no part of the first line.
+  explicit ScriptLines(std::string text) : text_(std::move(text)) { Rewind(); }
+
+  // Back to the first command.
+  void Rewind() {
+    at_ = text_.rfind(ByteOrderMark, 0) == 0 ? sizeof ByteOrderMark - 1 : 0;
+    lines_ = 0;
+  }
+
+  // The next command and its line number; false after the last.
+  bool Next(std::string& line, int& number) {
+    while (at_ < text_.size()) {
+      const size_t end = std::min(text_.find('\n', at_), text_.size());
+      line = text_.substr(at_, end - at_);
+      at_ = end + 1;
+      number = ++lines_;
+      if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+      }
+      const size_t first = line.find_first_not_of(" \t");
+      if (first != std::string::npos && line[first] != '#') {
+        line.erase(0, first);
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::string text_;
+  size_t at_ = 0;
+  int lines_ = 0;
 };
 
-bool ParseScript(const std::string& text, bool pointer, Script& script, std::string& error) {
-  // An editor's UTF-8 mark at the start is no part of the first line.
-  size_t start = text.rfind(ByteOrderMark, 0) == 0 ? sizeof ByteOrderMark - 1 : 0;
+// Whether every command of the script can be used; else why the first that
+// cannot be is refused. Leaves the lines rewound.
+bool CheckScript(ScriptLines& lines, bool pointer, std::string& error) {
+  std::string line;
   int number = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) {
-      end = text.size();
-    }
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    ++number;
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
-    }
-    const size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line[first] == '#') {
-      continue;
-    }
-    line.erase(0, first);
+  while (lines.Next(line, number)) {
     HostEvent event;
     std::string shot;
     const std::string reason = ParseLine(line, pointer, event, shot);
@@ -217,25 +234,28 @@ bool ParseScript(const std::string& text, bool pointer, Script& script, std::str
       error = Escaped("line " + std::to_string(number) + " \"" + line + "\": " + reason);
       return false;
     }
-    script.events.push_back(event);
-    if (event.type == HostEventType::Shot) {
-      script.shots.push_back(shot);
-    }
   }
+  lines.Rewind();
   return true;
 }
+
+// The host takes this many of a script's events at a time, when it has run
+// short: a long script is kept as its text, never as all its events at once.
+constexpr size_t EventsAtATime = 64;
 
 class HeadlessBackend : public HostBackend {
  public:
   explicit HeadlessBackend(bool endWhenExhausted) : endWhenExhausted_(endWhenExhausted) {}
 
-  bool Feed(const std::string& text, std::string& error) {
-    Script script;
-    if (!ParseScript(text, pointerAvailable_, script, error)) {
+  // Shots are named from the folder the script was given in, even once the
+  // program works in its data folder.
+  bool Feed(std::string text, std::string& error) {
+    ScriptLines lines(std::move(text));
+    if (!CheckScript(lines, pointerAvailable_, error)) {
       return false;
     }
-    events_.insert(events_.end(), script.events.begin(), script.events.end());
-    shots_.insert(shots_.end(), script.shots.begin(), script.shots.end());
+    std::error_code ignored;
+    scripts_.push_back(FedScript{std::move(lines), std::filesystem::current_path(ignored)});
     return true;
   }
 
@@ -243,11 +263,28 @@ class HeadlessBackend : public HostBackend {
 
   bool Scripted() const override { return true; }
 
-  // The whole script as it stands; with endWhenExhausted, that it is all.
+  // The script's next events (the host asks again when it runs short); once
+  // it is all taken, with endWhenExhausted, that it is all.
   void PollEvents(std::vector<HostEvent>& events, uint32_t) override {
-    events.insert(events.end(), events_.begin(), events_.end());
-    events_.clear();
-    if (endWhenExhausted_) {
+    size_t taken = 0;
+    std::string line;
+    int number = 0;
+    while (taken < EventsAtATime && !scripts_.empty()) {
+      if (!scripts_.front().lines.Next(line, number)) {
+        scripts_.pop_front();
+        continue;
+      }
+      HostEvent event;
+      std::string shot;
+      ParseLine(line, pointerAvailable_, event, shot);
+      if (event.type == HostEventType::Shot) {
+        const std::filesystem::path path(shot);
+        shots_.push_back(path.is_absolute() ? shot : (scripts_.front().folder / path).string());
+      }
+      events.push_back(std::move(event));
+      ++taken;
+    }
+    if (scripts_.empty() && endWhenExhausted_) {
       HostEvent end;
       end.type = HostEventType::Quit;
       events.push_back(end);
@@ -275,10 +312,15 @@ class HeadlessBackend : public HostBackend {
   bool HasPointer() override { return pointerAvailable_; }
 
  private:
+  struct FedScript {
+    ScriptLines lines;
+    std::filesystem::path folder;  // the current folder when it was fed
+  };
+
   const bool endWhenExhausted_;
   bool pointerAvailable_ = true;
-  std::vector<HostEvent> events_;  // fed, not yet taken
-  std::deque<std::string> shots_;  // the files of the shots still to come
+  std::deque<FedScript> scripts_;  // fed, not yet all taken
+  std::deque<std::string> shots_;  // the files of the shots taken, not yet written
 };
 
 HeadlessBackend* InstalledHeadless() {
@@ -296,13 +338,13 @@ std::unique_ptr<Host> MakeHeadlessHost(const std::string& scriptText, bool endWh
   return std::make_unique<Host>(std::move(backend));
 }
 
-bool HeadlessFeed(const std::string& scriptLines, std::string& error) {
+bool HeadlessFeed(std::string scriptLines, std::string& error) {
   HeadlessBackend* backend = InstalledHeadless();
   if (backend == nullptr) {
     error = "the installed host is not headless";
     return false;
   }
-  return backend->Feed(scriptLines, error);
+  return backend->Feed(std::move(scriptLines), error);
 }
 
 void HeadlessSetPointerAvailable(bool available) {

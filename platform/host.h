@@ -28,7 +28,7 @@ std::unique_ptr<Host> MakeHeadlessHost(const std::string& scriptText, bool endWh
 // with a reason naming the line when a line cannot be parsed, or is a click
 // and the host offers no pointer. A relative shot file is named from the
 // current directory of this call.
-bool HeadlessFeed(const std::string& scriptLines, std::string& error);
+bool HeadlessFeed(std::string scriptLines, std::string& error);
 // Headless only: whether the host offers a pointer (false: the no-mouse case).
 // Set before the script is fed, which it checks.
 void HeadlessSetPointerAvailable(bool available);

@@ -27,6 +27,9 @@ constexpr uint32_t QuietBeforeSleepMs = 20;
 constexpr uint32_t KeyboardPumpIntervalMs = 2;
 
 constexpr int64_t MsPerDay = 24LL * 60 * 60 * 1000;
+// A script's events taken and not yet delivered: when fewer wait, the backend
+// is asked for more.
+constexpr size_t ScriptedEventsAhead = 16;
 // Without a pointer nothing ever polls the mouse: a scripted program that has
 // only looked at the keyboard for this many polls in a row without drawing is
 // idle.
@@ -109,8 +112,12 @@ void Host::ReleaseButton(int button) { buttons &= ~(1 << button); }
 
 // ---- Input, for every backend ----
 
-// Takes the backend's events; true when a key reached the program.
+// Takes the backend's events; true when a key reached the program. A
+// script's events are taken a few at a time, when those taken run short.
 bool Host::Fetch(uint32_t timeoutMs) {
+  if (scripted_ && queue_.size() >= ScriptedEventsAhead) {
+    return false;
+  }
   incoming_.clear();
   backend_->PollEvents(incoming_, timeoutMs);
   bool keyed = false;

@@ -26,6 +26,9 @@ const char SharedInstalled[] = ORN_SHARED_INSTALLED;
 // Either file marks a folder laid out for the program; a folder that lost one
 // of them is still the user's to run in, with the program's usual complaints.
 const char* const SystemFiles[] = {"system/tilmap.cfg", "system/tilmap.dat"};
+// Any of these marks a data folder the program filled before (or a user laid
+// out for it): it may be filled again.
+const char* const DataFolderParts[] = {"system", "MOTIF", "PS"};
 
 // The folder the program was started in, once it has moved to another one.
 std::string startFolder;
@@ -101,8 +104,53 @@ std::string SharedDataFolder(std::string& places) {
   return shared;
 }
 
+bool LooksLikeDataFolder(const std::string& folder) {
+  for (const char* part : DataFolderParts) {
+    if (Occupied(Inside(folder, part))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A folder named with --data that holds anything else is the user's for
+// something else (their home, the root): filling it would scatter the
+// program's folders among their files.
+bool FillableAsChosen(const std::string& folder, std::string& why) {
+  std::error_code error;
+  if (!fs::is_directory(folder, error) || fs::is_empty(folder, error) ||
+      LooksLikeDataFolder(folder)) {
+    return true;
+  }
+  why =
+      "it is not empty and is no data folder (it holds no system, MOTIF or PS folder): name "
+      "an empty or a new folder";
+  return false;
+}
+
+// The program writes its swap files and temporaries into the data folder: a
+// folder that another user owns, or that every user may write in, would let
+// someone else put a link where one of them goes.
+bool OwnAndClosed(const std::string& folder, std::string& why) {
+  struct stat info;
+  if (stat(folder.c_str(), &info) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  if (info.st_uid != geteuid()) {
+    why = "it belongs to another user";
+    return false;
+  }
+  if ((info.st_mode & S_IWOTH) != 0) {
+    why = "every user may write in it";
+    return false;
+  }
+  return true;
+}
+
 // Makes the folder and every missing folder above it, noting each one made;
-// false with the path that failed and why.
+// false with the path that failed and why. They are made closed to others'
+// writing, whatever the mask of permissions says.
 bool MakeFolders(const std::string& folder, std::vector<std::string>& made, std::string& why) {
   struct stat info;
   if (stat(folder.c_str(), &info) == 0) {
@@ -116,7 +164,7 @@ bool MakeFolders(const std::string& folder, std::vector<std::string>& made, std:
   if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash), made, why)) {
     return false;
   }
-  if (mkdir(folder.c_str(), 0777) == 0) {
+  if (mkdir(folder.c_str(), 0755) == 0) {
     made.push_back(folder);
     return true;
   }
@@ -196,12 +244,12 @@ void Unmake(const std::vector<std::string>& made) {
   }
 }
 
-}  // namespace
-
-bool EnterDataFolder(const std::string& chosen, std::string& error) {
-  if (chosen.empty() && HoldsSystemFiles(".")) {
-    return true;
-  }
+// Finds or makes the folder (the default one when none was chosen), fills
+// it and enters it. usersOwn: a folder of the user's, chosen with --data or
+// the default one, which must be theirs alone, and when chosen empty or a
+// data folder already; the browser's page keeps its folder in its own memory,
+// where no other user exists, and puts its stored motifs there first.
+bool EnterFolder(const std::string& chosen, bool usersOwn, std::string& error) {
   const std::string wanted = chosen.empty() ? DefaultDataFolder() : chosen;
   if (wanted.empty()) {
     error = "no data folder: neither XDG_DATA_HOME nor a home folder is known";
@@ -219,8 +267,11 @@ bool EnterDataFolder(const std::string& chosen, std::string& error) {
   const std::string start = fs::current_path(ignored).string();
   std::vector<std::string> made;
   std::string why;
-  if (!MakeFolders(folder, made, why) || !Fill(shared, folder, made, why) ||
-      !Writable(folder, why) || chdir(folder.c_str()) != 0) {
+  const bool usable = (!usersOwn || chosen.empty() || FillableAsChosen(folder, why)) &&
+                      MakeFolders(folder, made, why) && (!usersOwn || OwnAndClosed(folder, why)) &&
+                      Fill(shared, folder, made, why) && Writable(folder, why) &&
+                      chdir(folder.c_str()) == 0;
+  if (!usable) {
     why = why.empty() ? std::strerror(errno) : why;
     Unmake(made);
     error = "cannot use the data folder " + folder + ": " + why;
@@ -228,6 +279,19 @@ bool EnterDataFolder(const std::string& chosen, std::string& error) {
   }
   startFolder = start;
   return true;
+}
+
+}  // namespace
+
+bool EnterDataFolder(const std::string& chosen, std::string& error) {
+  if (chosen.empty() && HoldsSystemFiles(".")) {
+    return true;
+  }
+  return EnterFolder(chosen, true, error);
+}
+
+bool EnterPageDataFolder(const std::string& folder, std::string& error) {
+  return EnterFolder(folder, false, error);
 }
 
 std::string FromStartFolder(const std::string& path) {

@@ -11,10 +11,15 @@
 
 // Finds or makes the data folder and makes it the current directory; `chosen`
 // is the folder given with --data, empty when none was. False with a one-line
-// reason (naming the folder) when it cannot be made, filled or written, or when
-// the installation's shared data it needs is missing; whatever this call made
-// is removed again then.
+// reason (naming the folder) when it cannot be made, filled or written, when
+// the installation's shared data it needs is missing, when it belongs to
+// another user or every user may write in it, or when a chosen folder holds
+// other things and no system, MOTIF or PS folder; whatever this call made is
+// removed again then.
 bool EnterDataFolder(const std::string& chosen, std::string& error);
+// The same for the browser's page, whose folder lives in the page's memory
+// with no other user, and holds its stored motifs before it is entered.
+bool EnterPageDataFolder(const std::string& folder, std::string& error);
 
 // A path from the command line as the current directory sees it: a relative
 // one still names a file from the folder the program was started in.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/carefulfile.h"
 #include "platform/dos.h"
@@ -121,7 +122,7 @@ void FeedScript(const Options& options) {
     std::exit(2);
   }
   std::string error;
-  if (!HeadlessFeed(text, error)) {
+  if (!HeadlessFeed(std::move(text), error)) {
     std::fprintf(stderr, "ornamenta: script %s, %s\n", options.script.c_str(), error.c_str());
     std::exit(2);
   }

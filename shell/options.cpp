@@ -79,18 +79,18 @@ void PromptRow(int row) {
 }
 
 // Keys: Enter acts as a click on the row under the cursor, Escape as "cancel",
-// so the dialog can be left without a mouse. Other keys are dropped, and so is
-// the scan code of an extended key.
+// so the dialog can be left without a mouse. Every other key is left waiting,
+// as the dialog always left it, for the next prompt to read: typed before a
+// row is clicked, it goes into that row's value. Behind such a key, Enter and
+// Escape wait too.
 void ReadDialogKey(bool& enter, bool& escape) {
+  char key = 0;
   enter = false;
   escape = false;
-  if (!KeyPressed()) {
+  if (!NextKey(key) || (key != EnterKey && key != EscapeKey)) {
     return;
   }
-  const char key = ReadKey();
-  if (key == 0) {
-    ReadKey();
-  }
+  ReadKey();
   enter = key == EnterKey;
   escape = key == EscapeKey;
 }

@@ -36,7 +36,7 @@ int main() {
   // folder is the user's alone to write, as on the desktop.
   mkdir(DataFolder, 0755);
   std::string error;
-  if (!EnterDataFolder(DataFolder, error)) {
+  if (!EnterPageDataFolder(DataFolder, error)) {
     std::fprintf(stderr, "ornamenta: %s\n", error.c_str());
     ExitProgram(1);
   }

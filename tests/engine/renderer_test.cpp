@@ -173,11 +173,13 @@ TEST_F(RendererTest, EscapeDrawsTheBottomRightCellThenStops) {
   EXPECT_EQ(InkInWindow(), (std::vector<std::string>{"105,78:4"}));
 }
 
-TEST_F(RendererTest, KeyboardIsLookedAtOncePerCellThatReachesTheWindow) {
+TEST_F(RendererTest, KeyboardIsLookedAtOncePerCellDrawnAndOncePerRunPassedOver) {
   // Every look advances the headless clock by 1 ms, so the clock counts them.
   // The dot lies 45 and 18 pixels from its cell's corner: it reaches the
-  // window in columns -1..15 and rows 0..13. Cells that put nothing are passed
-  // over without a look, so that no range is too large to stop at once.
+  // window in columns -1..15 and rows 0..13. The cells that put nothing are
+  // passed over with one look per run of them (no key waits), so that no
+  // range is too large to stop at once: before column -1, between two
+  // columns and after column 15.
   struct PollCase {
     const char* what;
     RenderSettings render;
@@ -187,11 +189,15 @@ TEST_F(RendererTest, KeyboardIsLookedAtOncePerCellThatReachesTheWindow) {
   };
   const std::vector<PollCase> cases = {
       {"cells in the window", {30, 3, 0, 2, 0, 3}, {1, 1, 90}, 1, 12},
-      {"a range beyond the window", {30, 3, -50, 50, -50, 50}, {1, 1, 90}, 1, 17 * 14},
-      {"the whole 16-bit range", {30, 3, -32768, 32767, -32768, 32767}, {1, 1, 90}, 1, 17 * 14},
-      {"cells far outside it", {30, 3, 5000, 5003, -9000, -8999}, {1, 1, 90}, 1, 0},
-      {"a degenerate lattice", {30, 3, 0, 2, 0, 2}, {0, 1, 90}, 1, 0},
-      {"no operations", {30, 3, -1, 1, 0, 1}, {1, 1, 90}, 0, 0},
+      {"a range beyond the window", {30, 3, -50, 50, -50, 50}, {1, 1, 90}, 1, 17 * 14 + 18},
+      {"the whole 16-bit range",
+       {30, 3, -32768, 32767, -32768, 32767},
+       {1, 1, 90},
+       1,
+       17 * 14 + 18},
+      {"cells far outside it", {30, 3, 5000, 5003, -9000, -8999}, {1, 1, 90}, 1, 1},
+      {"a degenerate lattice", {30, 3, 0, 2, 0, 2}, {0, 1, 90}, 1, 1},
+      {"no operations", {30, 3, -1, 1, 0, 1}, {1, 1, 90}, 0, 1},
       {"no cells", {30, 3, 3, 2, 0, 4}, {1, 1, 90}, 1, 0},
   };
   for (const PollCase& c : cases) {
@@ -206,30 +212,39 @@ TEST_F(RendererTest, KeyboardIsLookedAtOncePerCellThatReachesTheWindow) {
   }
 }
 
-TEST_F(RendererTest, EscapeTypedAheadStopsTheWholeSixteenBitRangeAtOnce) {
-  // With the grid on, the first column of the grid sees the key: no grid, and
-  // the bottom-right cell lies far outside.
+// The grid alone on fresh paper, as the screen shows it.
+std::vector<uint8_t> GridOnPaper() {
+  LayPaper();
+  DrawLatticeGrid();
+  return Screen();
+}
+
+TEST_F(RendererTest, EscapeTypedAheadDrawsTheGridThenStopsTheSixteenBitRangeAtOnce) {
+  // The grid reads no key; the first cell reads the Escape, and the
+  // bottom-right cell lies far outside.
   State.GridFlags[1] = 1;
   State.Render = RenderSettings{30, 3, -32768, 32767, -32768, 32767};
+  const std::vector<uint8_t> grid = GridOnPaper();
   Feed("key escape\n");
   RenderOnPaper();
-  EXPECT_TRUE(InkInWindow().empty());
+  EXPECT_TRUE(SameScreen(Screen(), grid));
   EXPECT_FALSE(KeyPressed());
 }
 
-TEST_F(RendererTest, EscapeDuringTheGridEndsItThenDrawsTheBottomRightCell) {
-  // The key comes at the third look: the grid of columns 0 and 1 is drawn,
-  // then of the cells only (3, 2), as after an Escape among them.
+TEST_F(RendererTest, EscapeDuringTheGridLetsItEndThenDrawsTheBottomRightCell) {
+  // The key comes at the grid's third look: the grid goes on to its end, and
+  // the first cell reads the key, so of the cells only (3, 2) is drawn.
   State.GridFlags[1] = 1;
   State.Render = RenderSettings{30, 3, 0, 3, 0, 2};
   Feed("wait 2\nkey escape\n");
   RenderOnPaper();
   const int inverted = Paper ^ 9;
-  EXPECT_EQ(WindowPixel(0, 15), inverted);   // column 0
-  EXPECT_EQ(WindowPixel(30, 15), inverted);  // column 1
-  EXPECT_EQ(WindowPixel(60, 15), Paper);     // column 2 is not drawn
-  EXPECT_EQ(WindowPixel(135, 78), 4);        // the dot of cell (3, 2)
-  EXPECT_EQ(WindowPixel(45, 18), Paper);     // the dot of cell (0, 0) is not
+  for (const int column : {0, 1, 2, 3}) {
+    EXPECT_EQ(WindowPixel(30 * column, 15), inverted) << column;
+  }
+  EXPECT_EQ(WindowPixel(135, 78), 4);     // the dot of cell (3, 2)
+  EXPECT_EQ(WindowPixel(45, 18), Paper);  // the dot of cell (0, 0) is not
+  EXPECT_FALSE(KeyPressed());
 }
 
 TEST_F(RendererTest, OtherKeysAreReadAndDropped) {
@@ -292,18 +307,22 @@ TEST_F(RendererTest, DrawsNothingOutsideThePatternWindow) {
   }
 }
 
-// In a headless run that ends when idle, without a pointer: the dots of 2500
-// cells that reach the window (their two dots lie on both sides of it) but
-// put no pixel into it. Exits 7 when all of them were looked at.
+// In a headless run that ends when idle, without a pointer: 2500 cells of a
+// pixel each above and left of the window, whose dots reach the window's
+// height and width (a line of them 1.5 pixels apart, from the bottom left to
+// the top right of the cell) but put no pixel into it. Exits 7 when all of
+// them were looked at.
 void DrawCellsThatPutNothingUntilIdle() {
   std::string error;
   InstallHost(MakeHeadlessHost("", true, error));
   InitGraph();
   HeadlessSetPointerAvailable(false);
-  State.Render = RenderSettings{1, 1000, 0, 49, 0, 49};
-  State.DotCount = 2;
-  State.MotifDots[1] = MotifDot{-127, 0, 4};
-  State.MotifDots[2] = MotifDot{127, 0, 4};
+  State.Render = RenderSettings{1, 150, -50, -1, -50, -1};
+  State.DotCount = 0;
+  for (int m = -127; m <= 127; ++m) {
+    State.MotifDots[++State.DotCount] =
+        MotifDot{static_cast<int8_t>(m), static_cast<int8_t>(-m), 4};
+  }
   ComputeDotCellCoords();
   SetViewport(PatternLeft, PatternTop, PatternRight, PatternBottom);
   const uint32_t before = HeadlessNowMs();
@@ -366,6 +385,64 @@ std::vector<uint8_t> Render(const Steps& steps) {
   std::vector<uint8_t> screen;
   RenderInto(steps, true, screen);
   return screen;
+}
+
+TEST_F(RendererTest, CellsPassedOverReadTheirKeysAsEveryCellDoes) {
+  // Every cell of the range reads one waiting key, whether it puts anything
+  // or not: the keys left and the picture are those of the plain steps,
+  // which visit every cell.
+  struct KeyCase {
+    const char* what;
+    RenderSettings render;
+    LatticeParams lattice;
+    uint8_t opCount;
+    int16_t dotCount;
+    const char* keys;
+  };
+  const std::vector<KeyCase> cases = {
+      {"an empty motif", {30, 3, 0, 2, 0, 2}, {1, 1, 90}, 1, 0, "key enter\n"},
+      {"no operations", {30, 3, 0, 2, 0, 2}, {1, 1, 90}, 0, 1, "key enter\n"},
+      {"a range off the window",
+       {30, 3, 5000, 5003, -9000, -8999},
+       {1, 1, 90},
+       1,
+       1,
+       "key enter\n"},
+      {"a degenerate lattice", {30, 3, 0, 2, 0, 2}, {0, 1, 90}, 1, 1, "key enter\n"},
+      {"one key per cell", {30, 3, 5000, 5001, 0, 0}, {1, 1, 90}, 1, 1, "type abc\n"},
+      {"Escape in a run passed over",
+       {30, 3, -100, 2, 0, 0},
+       {1, 1, 90},
+       1,
+       1,
+       "key a\nkey escape\nkey b\n"},
+      {"Escape in the last run",
+       {30, 3, 0, 0, 0, 40},
+       {1, 1, 90},
+       1,
+       1,
+       "type abcdefghijklmnopqrst\nkey escape\nkey b\n"},
+      {"no cells", {30, 3, 3, 2, 0, 4}, {1, 1, 90}, 1, 1, "key enter\n"},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> screens[2];
+    std::string left[2];
+    for (const Steps* steps : {&Fast, &Plain}) {
+      const int run = steps == &Fast ? 0 : 1;
+      State.Render = c.render;
+      State.Lattice = c.lattice;
+      State.OpCount = c.opCount;
+      State.DotCount = c.dotCount;
+      Feed(c.keys);
+      RenderInto(*steps, false, screens[run]);
+      while (KeyPressed()) {
+        left[run] += ReadKey();
+      }
+    }
+    EXPECT_TRUE(SameScreen(screens[0], screens[1]));
+    EXPECT_EQ(left[0], left[1]);
+  }
 }
 
 struct Scene {
@@ -456,38 +533,87 @@ TEST_F(RendererTest, FastRendererRoundsTiesAsThePlainSteps) {
   EXPECT_TRUE(SameScreen(Render(Fast), Render(Plain)));
 }
 
+// The motifs of the far ranges: eight dots anywhere, or dots `step` motif
+// units apart along a line across the whole signed 8-bit range, along the
+// second axis or along both.
+enum class Spread { Scattered, Column, Diagonal };
+
+void FillLine(int step, bool diagonal) {
+  State.DotCount = 0;
+  for (int m = -127; m <= 127; m += step) {
+    const int8_t at = static_cast<int8_t>(m);
+    State.MotifDots[++State.DotCount] =
+        MotifDot{diagonal ? at : int8_t{7}, at, static_cast<int8_t>(State.DotCount % 16)};
+  }
+}
+
 TEST_F(RendererTest, RangesFarBeyondTheWindowPutThePixelsOfThePlainSteps) {
   // Only the cells that reach the window are visited: every cell of these
   // ranges is drawn by the plain steps, grid included, for the same picture.
+  // Dots that spread wider or taller than the window are drawn group by
+  // group, each group only in the cells where it may reach the window: groups
+  // far apart, dots just 2 pixels apart (where the groups part) and just
+  // under.
   struct FarCase {
     const char* group;
     LatticeParams lattice;  // a = 0: the group's own
     Scene scene;
+    Spread spread;
+    int step;
   };
   const LatticeParams own{0, 0, 0};
+  const Spread eight = Spread::Scattered;
   const std::vector<FarCase> cases = {
-      {"*p6mm*", own, {30, 3, -60, 60, -60, 60}},
-      {"*p4gm*", own, {7, 2, -40, 40, -40, 40}},
-      {"*p4*", own, {2.5f, 1, -40, 40, -40, 40}},              // the whole range in the window
-      {"*pg*", {2.2f, 1.1f, 123}, {30, 3, -40, 40, -40, 40}},  // axes 57 degrees apart
-      {"*cm*", {1.3f, 0.7f, 75}, {-25, 3, -40, 40, -40, 40}},  // turned over
-      {"*p3m1*", own, {30, -3, -30, 50, -50, 30}},
-      {"*p31m*", {1, 1, 2}, {30, 3, -40, 40, -40, 40}},   // nearly flat cells
-      {"*p6*", own, {3e6f, 1e10f, -40, 40, -40, 40}},     // beyond 16 bits
-      {"*p2*", own, {0, 3, -40, 40, -40, 40}},            // every cell at the corner
-      {"*p1*", {1e37f, 1, 90}, {0, 3, -60, 60, -60, 60}}  // and where it overflowed, nowhere
+      {"*p6mm*", own, {30, 3, -60, 60, -60, 60}, eight, 0},
+      {"*p4gm*", own, {7, 2, -40, 40, -40, 40}, eight, 0},
+      {"*p4*", own, {2.5f, 1, -40, 40, -40, 40}, eight, 0},  // the whole range in the window
+      {"*pg*", {2.2f, 1.1f, 123}, {30, 3, -40, 40, -40, 40}, eight, 0},  // axes 57 degrees apart
+      {"*cm*", {1.3f, 0.7f, 75}, {-25, 3, -40, 40, -40, 40}, eight, 0},  // turned over
+      {"*p3m1*", own, {30, -3, -30, 50, -50, 30}, eight, 0},
+      {"*p31m*", {1, 1, 2}, {30, 3, -40, 40, -40, 40}, eight, 0},    // nearly flat cells
+      {"*p6*", own, {3e6f, 1e10f, -40, 40, -40, 40}, eight, 0},      // beyond 16 bits
+      {"*p2*", own, {0, 3, -40, 40, -40, 40}, eight, 0},             // every cell at the corner
+      {"*p1*", {1e37f, 1, 90}, {0, 3, -60, 60, -60, 60}, eight, 0},  // overflowed: nowhere
+      {"*p6mm*", own, {30, 300, -20, 20, -20, 20}, Spread::Diagonal, 16},  // 90 pixels a unit
+      {"*p4gm*", own, {30, 7.4f, -6, 6, -6, 6}, Spread::Column, 1},        // 2.2
+      {"*p2mg*", own, {30, 6.6667f, -6, 6, -6, 6}, Spread::Column, 1},     // 2
+      {"*p31m*", own, {30, 6.5f, -6, 6, -6, 6}, Spread::Diagonal, 1},      // 1.95
+      {"*cm*", {1.3f, 0.7f, 75}, {-30, 40, -20, 20, -20, 20}, Spread::Diagonal, 9},
   };
   const std::string database = std::string(ORN_SOURCE_DIR) + "/system/tilmap.dat";
   for (size_t n = 0; n < cases.size(); ++n) {
     const FarCase& c = cases[n];
-    SCOPED_TRACE(c.group);
+    SCOPED_TRACE(std::string(c.group) + " case " + std::to_string(n));
     LoadGroupFrom(database, c.group);
     if (c.lattice.a != 0) {
       State.Lattice = c.lattice;
     }
     SetScene(c.scene);
-    FillMotif(8, static_cast<uint32_t>(n + 1));
+    if (c.spread == Spread::Scattered) {
+      FillMotif(8, static_cast<uint32_t>(n + 1));
+    } else {
+      FillLine(c.step, c.spread == Spread::Diagonal);
+    }
     ASSERT_TRUE(SameScreen(Render(Fast), Render(Plain)));
+  }
+}
+
+TEST_F(RendererTest, WorkOfTheWholeSixteenBitRangeFollowsWhatReachesTheWindow) {
+  // p6mm over every cell the settings hold, 255 dots along a diagonal: the
+  // cells drawn (each a look at the keyboard) stay below the number the dots
+  // can fill, 12 operations x 255 dots x the 18 x 15 cells in which a dot
+  // meets the window, at any motif factor; a box around all the dots once
+  // took millions of cells at 3000.
+  LoadGroupFrom(std::string(ORN_SOURCE_DIR) + "/system/tilmap.dat", "*p6mm*");
+  FillLine(1, true);
+  constexpr uint32_t Reachable = 12 * 255 * 18 * 15;
+  for (const float motifFactor : {3.0f, 300.0f, 3000.0f, 32767.0f}) {
+    SCOPED_TRACE(motifFactor);
+    SetScene({30, motifFactor, -32768, 32767, -32768, 32767});
+    ComputeDotCellCoords();
+    const uint32_t before = HeadlessNowMs();
+    DrawPatternDots();
+    EXPECT_LT(HeadlessNowMs() - before, Reachable);
   }
 }
 

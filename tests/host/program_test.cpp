@@ -3,6 +3,9 @@
 // that end while a full-screen view has its swap files on disk, and the window
 // module, loaded only for a window and found where it is put.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -140,6 +143,41 @@ TEST(ProgramTest, ScriptErrorShowsTheWholeLineEscapedAndTheWholeReason) {
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_EQ(run.output, "ornamenta: script script.txt, " + c.shown + "\n");
   }
+}
+
+// The peak resident memory of `ornamenta arguments` run in the sandbox, in
+// megabytes, and its exit status.
+double PeakMegabytes(const Sandbox& box, const std::string& arguments, int& status) {
+  const std::string command = "exec '" ORN_BINARY "' " + arguments + " >/dev/null 2>&1";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(box.dir.c_str()) == 0) {
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    }
+    _exit(127);
+  }
+  int raw = 0;
+  rusage usage{};
+  wait4(pid, &raw, 0, &usage);
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+// A script of the largest size read takes little more memory than its text:
+// it is kept as text and taken a few commands at a time.
+TEST(ProgramTest, LargestScriptRunsInLittleMemory) {
+  Sandbox box;
+  const std::string line = "key a\n";
+  std::string script;
+  while (script.size() + line.size() <= 16 * 1024 * 1024) {
+    script += line;
+  }
+  box.Write("script.txt", script);
+  int status = -1;
+  const double megabytes = PeakMegabytes(box, "--headless --script script.txt", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_LT(megabytes, 128);
+  RecordProperty("peak_megabytes", std::to_string(megabytes));
 }
 
 // Scripts the run cannot read in a moment are refused before it starts.

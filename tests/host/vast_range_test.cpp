@@ -1,6 +1,7 @@
 // The widest cell range the settings hold (-32768 to 32767 both ways) as a
 // user meets it: a headless run and a batch render end at once and show what
-// the cells near the window show, and an Escape typed ahead stops at once.
+// the cells near the window show, at the largest motif factor too, and an
+// Escape typed ahead stops at once.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,15 +57,38 @@ TEST(VastRangeTest, BatchRenderShowsWhatTheCellsNearTheWindowShow) {
   EXPECT_EQ(vast, BatchWindow(NearSettings()));
 }
 
-TEST(VastRangeTest, EscapeTypedAheadStopsAtTheFirstLook) {
-  // The grid's first column sees the key: neither grid nor dots (the
-  // bottom-right cell lies far outside), only the paper.
-  const std::vector<uint8_t> shot = HeadlessShot(VastSettings(), "key escape\nwait 3000\n");
+TEST(VastRangeTest, EscapeTypedAheadStopsAtTheFirstCell) {
+  // The grid reads no key and is drawn whole; the first cell reads the key:
+  // no dots (the bottom-right cell lies far outside), as on the near range.
+  const std::string script = "key escape\nwait 3000\n";
+  const std::vector<uint8_t> shot = HeadlessShot(VastSettings(), script);
   ASSERT_EQ(shot.size(), 640u * 480u);
+  EXPECT_TRUE(shot == HeadlessShot(NearSettings(), script));
+  const int gridColour = 15 ^ 9;
+  int grid = 0;
   for (int y = PatternTop; y <= PatternBottom; ++y) {
     for (int x = PatternLeft; x <= PatternRight; ++x) {
-      ASSERT_EQ(shot[y * 640 + x], 15) << x << "," << y;
+      const int colour = shot[y * 640 + x];
+      ASSERT_TRUE(colour == 15 || colour == gridColour) << x << "," << y;
+      grid += colour == gridColour ? 1 : 0;
     }
+  }
+  EXPECT_GT(grid, 0);
+}
+
+TEST(VastRangeTest, LargestMotifFactorEndsPromptly) {
+  // The motif spread over hundreds of thousands of pixels: only the cells
+  // where some dot meets the window cost anything, in a headless run (whose
+  // scripted Escape, halfway, then stops what is left) and in a batch render.
+  for (const int motifFactor : {3000, 32767}) {
+    SCOPED_TRACE(motifFactor);
+    const std::string settings = SettingsWithRange(-32768, 32767, motifFactor);
+    const std::vector<uint8_t> whole = HeadlessShot(settings, "wait 3000\n");
+    ASSERT_EQ(whole.size(), 640u * 480u);
+    const std::vector<uint8_t> stopped = HeadlessShot(settings, "wait 20\nkey escape\nwait 3000\n");
+    ASSERT_EQ(stopped.size(), 640u * 480u);
+    EXPECT_TRUE(whole != stopped);
+    EXPECT_FALSE(BatchWindow(settings).empty());
   }
 }
 

@@ -4,6 +4,7 @@
 // user's files in the data folder across starts, and refuse a data folder it
 // cannot use in one line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -39,6 +40,14 @@ class Installed : public OutsideRepository {
 
   RunResult Run(const std::string& arguments, const std::string& environment = "") const {
     return RunOutside(Prefix("bin/ornamenta"), arguments, environment);
+  }
+
+  // The folder as the program names it: without a trailing separator.
+  static std::string Unslashed(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') {
+      folder.pop_back();
+    }
+    return folder;
   }
 
   // What a folder holds, every path inside it relative to it, sorted.
@@ -187,6 +196,7 @@ TEST_F(Installed, DataFolderChosenWithTheOption) {
 // file stops the filling after the shared files were copied.
 TEST_F(Installed, UnusableDataFolderFailsInOneLineAndLeavesNothing) {
   box_.Write("work/afile", "");
+  box_.Write("work/taken/system/tilmap.cfg", box_.Read("system/tilmap.cfg"));
   box_.Write("work/taken/PS", "");
   box_.Write("work/script.txt", "shot shot.png\n");
   struct Case {
@@ -211,6 +221,65 @@ TEST_F(Installed, UnusableDataFolderFailsInOneLineAndLeavesNothing) {
     EXPECT_EQ(Listing(Work("")), before);
     EXPECT_EQ(Listing(Home("")), std::vector<std::string>{});
   }
+}
+
+// The program writes its swap files and temporaries into the data folder: one
+// that another user owns, or that every user may write in, is refused, chosen
+// or by default. A folder named with --data that holds other things (a home)
+// is not filled; an empty one, or one laid out as a data folder, is.
+TEST_F(Installed, DataFolderMustBeTheUsersOwnAndForTheProgram) {
+  const bool root = geteuid() == 0;
+  fs::create_directories(Work("open"));
+  fs::permissions(Work("open"), fs::perms::all | fs::perms::sticky_bit);
+  fs::create_directories(Work("theirs"));
+  fs::create_directories(Work("xdg/ornamenta"));
+  if (root) {
+    ASSERT_EQ(chown(Work("theirs").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(Work("xdg/ornamenta").c_str(), 65534, 65534), 0);
+  }
+  box_.Write("home/.profile", "");
+  box_.Write("work/script.txt", "");
+  box_.Write("work/stuff/notes.txt", "mine");
+  fs::create_directories(Work("empty"));
+  box_.Write("work/motifs/MOTIF/mine.mtf", "   10   10    4\r\n");
+  struct Case {
+    std::string arguments;
+    std::string environment;
+    std::string folder;  // as the message names it
+    const char* why;     // empty: the folder is used
+    bool needsRoot;      // to give a folder to another user
+  };
+  const std::string render = "render --group p1 --png out.png ";
+  const Case cases[] = {
+      {render + "--data open", "", Work("open"), "every user may write in it", false},
+      {render + "--data theirs", "", Work("theirs"), "belongs to another user", true},
+      {"check-database", "XDG_DATA_HOME=" + Work("xdg"), Work("xdg/ornamenta"),
+       "belongs to another user", true},
+      {render + "--data stuff", "", Work("stuff"), "not empty", false},
+      {"--data " + Home("") + " --headless --script script.txt", "", Home(""), "not empty", false},
+      {render + "--data empty", "", Work("empty"), "", false},
+      {render + "--data motifs", "", Work("motifs"), "", false},
+  };
+  for (const Case& call : cases) {
+    SCOPED_TRACE(call.arguments);
+    if (call.needsRoot && !root) {
+      continue;  // only root can give a folder away
+    }
+    const std::vector<std::string> before = Listing(call.folder);
+    const RunResult run = Run(call.arguments, call.environment);
+    if (call.why[0] == '\0') {
+      EXPECT_EQ(run.status, 0) << run.output;
+      EXPECT_TRUE(fs::exists(call.folder + "/system/tilmap.dat"));
+      continue;
+    }
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("data folder " + Unslashed(call.folder)), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find(call.why), std::string::npos) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_EQ(Listing(call.folder), before);
+  }
+  EXPECT_TRUE(box_.Read("work/motifs/MOTIF/mine.mtf") == "   10   10    4\r\n");
 }
 
 TEST_F(Installed, MissingSharedDataFailsInOneLine) {

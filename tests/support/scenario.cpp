@@ -151,7 +151,7 @@ RunResult RunScript(const Sandbox& box, const std::string& script, const std::st
   return RunCommand(command);
 }
 
-std::string SettingsWithRange(int low, int high) {
+std::string SettingsWithRange(int low, int high, int motifFactor) {
   const std::vector<std::string> lines = {"[start motif]",
                                           "random.mtf",
                                           "[start with grid 0-no 1-yes]",
@@ -159,7 +159,7 @@ std::string SettingsWithRange(int low, int high) {
                                           "[grid factor]",
                                           "30",
                                           "[motif factor]",
-                                          "3",
+                                          std::to_string(motifFactor),
                                           "[left]",
                                           std::to_string(low),
                                           "[right]",

@@ -97,8 +97,9 @@ int WaitForEnd(pid_t pid, int seconds);
 std::string Click(int x, int y, const std::string& button = "left");
 
 // The shipped settings (grid on, factors 30 and 3, white paper) with the cell
-// range low..high both ways, as the DOS text of system/tilmap.cfg.
-std::string SettingsWithRange(int low, int high);
+// range low..high both ways, and another motif factor if given, as the DOS
+// text of system/tilmap.cfg.
+std::string SettingsWithRange(int low, int high, int motifFactor = 3);
 
 // One entry of a group database as DOS text: the key line of the symbol, the
 // lattice line (such as "1 1.5 90"), the count and the operation lines.
