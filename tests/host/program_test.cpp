@@ -146,9 +146,12 @@ TEST(ProgramTest, ScriptErrorShowsTheWholeLineEscapedAndTheWholeReason) {
 }
 
 // The peak resident memory of `ornamenta arguments` run in the sandbox, in
-// megabytes, and its exit status.
+// megabytes, and its exit status. The sanitizer build would keep the memory
+// freed in quarantine: without it the peak is the program's own.
 double PeakMegabytes(const Sandbox& box, const std::string& arguments, int& status) {
-  const std::string command = "exec '" ORN_BINARY "' " + arguments + " >/dev/null 2>&1";
+  const std::string command =
+      "ASAN_OPTIONS=\"$ASAN_OPTIONS:quarantine_size_mb=0\" exec '" ORN_BINARY "' " + arguments +
+      " >/dev/null 2>&1";
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(box.dir.c_str()) == 0) {
