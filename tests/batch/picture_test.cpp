@@ -409,6 +409,12 @@ std::pair<long, long> PngSize(const std::string& path) {
   return {word(16), word(20)};
 }
 
+// The program run in the sandbox with its address space held to megabytes.
+RunResult RunWithin(const Sandbox& box, int megabytes, const std::string& arguments) {
+  return RunCommand("cd '" + box.dir + "' && ulimit -v " + std::to_string(megabytes * 1024) +
+                    " && '" + std::string(ORN_BINARY) + "' " + arguments + " 2>&1");
+}
+
 // A large picture is drawn and written in bands: the largest, at a scale,
 // needs far less than the 256 MB its pixels would take whole.
 TEST(LargePicture, IsWrittenInBoundedMemory) {
@@ -417,9 +423,7 @@ TEST(LargePicture, IsWrittenInBoundedMemory) {
 #endif
   Sandbox box;
   const RunResult run =
-      RunCommand("cd '" + box.dir + "' && ulimit -v " + std::to_string(300 * 1024) + " && '" +
-                 std::string(ORN_BINARY) +
-                 "' render --group p6mm --scale 4 --fill --size 16384x16384 --png big.png 2>&1");
+      RunWithin(box, 300, "render --group p6mm --scale 4 --fill --size 16384x16384 --png big.png");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(PngSize(box.Path("big.png")), std::make_pair(16384L, 16384L));
 }
@@ -432,9 +436,7 @@ TEST(LargePicture, WithElementsIsDrawnBandByBand) {
 #endif
   Sandbox box;
   const RunResult run =
-      RunCommand("cd '" + box.dir + "' && ulimit -v " + std::to_string(100 * 1024) + " && '" +
-                 std::string(ORN_BINARY) +
-                 "' render --group p6mm --fill --size 16384x8192 --elements --png big.png 2>&1");
+      RunWithin(box, 100, "render --group p6mm --fill --size 16384x8192 --elements --png big.png");
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(PngSize(box.Path("big.png")), std::make_pair(16384L, 8192L));
 }
@@ -450,16 +452,14 @@ TEST(LargePicture, AnSvgIsWrittenAsItIsMadeUpToItsLimit) {
   std::string config = box.Read("system/tilmap.cfg");
   const size_t factor = config.find('\n', config.find("[grid factor]")) + 1;
   box.Write("small.cfg", config.replace(factor, 2, "10"));
-  const std::string limited = "cd '" + box.dir + "' && ulimit -v " + std::to_string(100 * 1024) +
-                              " && '" + std::string(ORN_BINARY) +
-                              "' render --group p6mm --fill --size 16384x16384 --svg big.svg ";
-  RunResult run = RunCommand(limited + "2>&1");
+  const std::string command = "render --group p6mm --fill --size 16384x16384 --svg big.svg";
+  RunResult run = RunWithin(box, 100, command);
   ASSERT_EQ(run.status, 0) << run.output;
   const size_t size = FileBytes(box.Path("big.svg")).size();
   EXPECT_GT(size, 50u << 20);
   EXPECT_LE(size, 100u << 20);
 
-  run = RunCommand(limited + "--config small.cfg 2>&1");
+  run = RunWithin(box, 100, command + " --config small.cfg");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output.rfind("ornamenta: cannot write big.svg: ", 0), 0u) << run.output;
   EXPECT_NE(run.output.find("100 MB"), std::string::npos) << run.output;
